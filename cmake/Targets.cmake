@@ -1,0 +1,32 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+add_compile_definitions(QT_NO_KEYWORDS)
+add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(SLOT_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+    add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+    add_link_options(${sanitizers})
+endif()
+
+# slot_library(<name> <folder> <what it stands on>...): the sources of one folder as slot_<name>.
+function(slot_library name folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    add_library(slot_${name} STATIC ${sources})
+    set_target_properties(slot_${name} PROPERTIES LINKER_LANGUAGE CXX)
+    target_link_libraries(slot_${name} PUBLIC ${ARGN})
+endfunction()
+
+# slot_tests(<name> <folders> <libraries>...): the tests of those folders as one program, <name>-tests.
+function(slot_tests name folders)
+    list(TRANSFORM folders APPEND /*.cpp)
+    file(GLOB sources CONFIGURE_DEPENDS ${folders})
+    add_executable(${name}-tests ${sources})
+    target_include_directories(${name}-tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name}-tests PRIVATE ${ARGN} GTest::gmock)
+    gtest_discover_tests(${name}-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()
+include(GoogleTest)

@@ -1,0 +1,35 @@
+#include "desktop/Desktop.h"
+
+#include "desktop/StageView.h"
+
+#include <QCoreApplication>
+
+namespace slot {
+
+void Desktop::prepare()
+{
+    QCoreApplication::setApplicationName("slot-lobby"); // also names the default data directory
+    DesktopWebViews::prepare();
+}
+
+Desktop::Desktop(const Settings& settings)
+    : http_(settings.trusted),
+      sockets_(settings.trusted),
+      storage_(settings.dataDir),
+      secrets_(settings.dataDir),
+      webViews_(window_, settings.trusted)
+{
+}
+
+Handle Desktop::show(Stage& stage)
+{
+    const auto view = std::make_shared<StageView>(stage);
+    window_.add(*view, Window::Level::stage);
+    window_.show();
+    return Handle([this, view] {
+        window_.hide();
+        window_.remove(*view);
+    });
+}
+
+} // namespace slot

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "desktop/DesktopApp.h"
+#include "desktop/DesktopAudio.h"
+#include "desktop/DesktopDialogs.h"
+#include "desktop/DesktopHttp.h"
+#include "desktop/DesktopSockets.h"
+#include "desktop/DesktopStorage.h"
+#include "desktop/DesktopWebViews.h"
+#include "desktop/Keyring.h"
+#include "desktop/RealClock.h"
+#include "desktop/Settings.h"
+#include "desktop/Window.h"
+
+namespace slot {
+
+class Stage;
+
+/// The platform on Qt, and the window. It lives inside the lifetime of the QApplication.
+class Desktop : Pinned {
+public:
+    /// Must precede the QApplication.
+    static void prepare();
+
+    explicit Desktop(const Settings& settings);
+
+    Platform& platform() { return platform_; }
+
+    /// Opens the window on the stage. The handle must be dropped before the stage is destroyed.
+    Handle show(Stage& stage);
+
+private:
+    Window window_;
+    RealClock clock_;
+    SecureRandom random_;
+    DesktopHttp http_;
+    DesktopSockets sockets_;
+    DesktopStorage storage_;
+    Keyring secrets_;
+    DesktopDialogs dialogs_{window_};
+    DesktopWebViews webViews_;
+    DesktopAudio audio_;
+    DesktopApp app_;
+    Platform platform_{clock_, random_, http_, sockets_, storage_, secrets_, dialogs_, webViews_, audio_, app_};
+};
+
+} // namespace slot

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Storage.h"
+
+#include <QDir>
+
+namespace slot {
+
+/// Makes its directory at the first write.
+class DesktopStorage final : public Storage {
+public:
+    explicit DesktopStorage(const QString& directory) : directory_(directory) {}
+
+    bool appExistsFile(const QString& fileName) const override { return directory_.exists(fileName); }
+    std::optional<QString> appReadFile(const QString& fileName) const override;
+    bool appWriteFile(const QString& data, const QString& fileName) override;
+
+private:
+    bool makeDirectory() const;
+
+    QDir directory_;
+};
+
+} // namespace slot

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QGraphicsView>
+
+#include <optional>
+
+class QTouchEvent;
+
+namespace slot {
+
+class Stage;
+
+/// Shows the stage stretched over its whole area, and presses it with the left button or the first finger.
+class StageView final : public QGraphicsView {
+public:
+    explicit StageView(Stage& stage, QWidget* parent = nullptr);
+
+private:
+    /// A press that has not had its release.
+    struct Contact {
+        static constexpr int mouse = -1;
+
+        int id; ///< of the finger, or `mouse`
+        QPointF point;
+    };
+
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    void mouse(const QMouseEvent& event);
+    void touch(const QTouchEvent& event);
+    bool heldBy(int id) const { return contact_ && contact_->id == id; }
+    QPointF toStage(QPointF position) const;
+
+    void press(int id, QPointF point);
+    void drag(QPointF point);
+    void release(QPointF point);
+    void cancel();
+
+    Stage& stage_;
+    std::optional<Contact> contact_;
+};
+
+} // namespace slot

@@ -1,0 +1,275 @@
+#include "stage/Clip.h"
+
+#include "stage/ClipItem.h"
+#include "stage/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace slot {
+
+Clip::Clip(Stage& stage, const Blueprint& design)
+    : stage_(stage),
+      design_(design),
+      name_(design.name),
+      pose_(design.rest),
+      hit_(design.hit),
+      item_(std::make_unique<Item>(design))
+{
+    place();
+    item_->setOpacity(pose_.number(Property::alpha));
+    item_->setVisible(visible());
+    for (const Blueprint& part : design.children)
+        attach(*owned_.emplace_back(std::make_unique<Clip>(stage, part)));
+    showFrame(std::max(1, toInt(pose_.number(Property::frame))));
+    if (design.autoplay)
+        play();
+}
+
+Clip::~Clip()
+{
+    owned_.clear();
+    for (Clip* orphan : children_) {
+        orphan->parent_ = nullptr;
+        orphan->item_->hide();
+        orphan->item_->setParentItem(nullptr);
+    }
+    if (parent_)
+        std::erase(parent_->children_, this);
+}
+
+Clip& Clip::add(const QString& className, const QString& name)
+{
+    return *owned_.emplace_back(open(className, name));
+}
+
+std::unique_ptr<Clip> Clip::open(const QString& className, const QString& name)
+{
+    auto clip = std::make_unique<Clip>(stage_, stage_.design(className));
+    clip->name_ = name;
+    attach(*clip);
+    return clip;
+}
+
+void Clip::attach(Clip& child)
+{
+    child.parent_ = this;
+    child.item_->setParentItem(item_.get());
+    children_.push_back(&child);
+}
+
+Clip* Clip::child(const QString& name) const
+{
+    if (const auto direct = std::ranges::find(children_, name, &Clip::name_); direct != children_.end())
+        return *direct;
+    for (const Clip* group : children_)
+        if (Clip* found = group->design_.kind == Blueprint::Kind::group ? group->child(name) : nullptr)
+            return found;
+    return nullptr;
+}
+
+Clip* Clip::find(const QString& path) const
+{
+    const qsizetype dot = path.indexOf('.');
+    if (dot < 0)
+        return child(path);
+    const Clip* first = child(path.left(dot));
+    return first ? first->find(path.mid(dot + 1)) : nullptr;
+}
+
+Clip& Clip::operator[](const QString& path) const
+{
+    if (Clip* found = find(path))
+        return *found;
+    throw AssetError(name_, "no child " + path);
+}
+
+void Clip::moveTo(QPointF position)
+{
+    setX(position.x());
+    setY(position.y());
+}
+
+void Clip::setSize(QSizeF size)
+{
+    if (design_.size.isEmpty())
+        throw AssetError(name_, "has no size to scale from");
+    set(Property::sx, size.width() / design_.size.width());
+    set(Property::sy, size.height() / design_.size.height());
+}
+
+QRectF Clip::bounds() const
+{
+    if (const auto& mask = item_->mask())
+        return *mask;
+    const bool sized = !design_.size.isEmpty();
+    QRectF box = sized ? QRectF({}, design_.size) : item_->boundingRect();
+    for (std::size_t i = sized ? design_.children.size() : 0; i < children_.size(); ++i)
+        box |= children_[i]->item_->transform().mapRect(children_[i]->bounds());
+    return box;
+}
+
+QPointF Clip::toStage(QPointF point) const
+{
+    return item_->mapToScene(point);
+}
+
+QPointF Clip::fromStage(QPointF point) const
+{
+    return item_->mapFromScene(point);
+}
+
+bool Clip::visible() const
+{
+    return present_ && pose_.number(Property::hidden) == 0;
+}
+
+void Clip::setMask(const QRectF& mask)
+{
+    item_->setMask(mask);
+}
+
+void Clip::setScrollRect(const QRectF& window)
+{
+    scroll_ = window.topLeft();
+    setMask(window);
+    place();
+}
+
+void Clip::setStencil(Stencil stencil)
+{
+    item_->setStencil(std::move(stencil));
+}
+
+void Clip::set(Property property, Value value)
+{
+    if (property == Property::frame)
+        return gotoAndStop(toInt(std::round(std::get<double>(value))));
+    if (pose_[property] == value)
+        return;
+    pose_[property] = std::move(value);
+
+    if (property == Property::alpha)
+        item_->setOpacity(pose_.number(property));
+    else if (property == Property::hidden)
+        item_->setVisible(visible());
+    else if (property == Property::src)
+        item_->setPicture(std::get<const Picture*>(pose_[property]));
+    else if (property == Property::text)
+        item_->setText(text());
+    else
+        place();
+}
+
+void Clip::place()
+{
+    const double scale = pose_.number(Property::scale);
+    const QPointF joint = position() + design_.pivot;
+    const QPointF origin = design_.pivot + scroll_;
+    item_->setTransform(QTransform::fromTranslate(joint.x(), joint.y())
+                            .rotate(pose_.number(Property::rotate))
+                            .scale(scale * pose_.number(Property::sx), scale * pose_.number(Property::sy))
+                            .translate(-origin.x(), -origin.y()));
+}
+
+void Clip::gotoAndStop(int frame)
+{
+    stop();
+    showFrame(std::clamp(frame, 1, totalFrames()));
+}
+
+void Clip::gotoAndPlay(int frame)
+{
+    gotoAndStop(frame);
+    play();
+}
+
+void Clip::play()
+{
+    if (!playing())
+        scheduleFrame(stage_.clock().now(), 1);
+}
+
+void Clip::scheduleFrame(Duration started, std::int64_t count)
+{
+    if (frame_ >= totalFrames() && !design_.loop)
+        return stop();
+
+    // Each step waits for the stage's next frame, so that all playing clips and tweens share one redraw.
+    const Duration period = std::max(Clock::framePeriod, Duration(toInt(1000 / design_.fps)));
+    const Duration due = started + count * period;
+    const Duration wait = due - due % Clock::framePeriod - stage_.clock().now();
+    nextFrame_ = stage_.clock().after(std::max(wait, stage_.clock().untilNextFrame()), [this, started, count] {
+        showFrame(frame_ % totalFrames() + 1);
+        scheduleFrame(started, count + 1);
+        if (listeners_)
+            listeners_->frameReached.emit(frame_);
+    });
+}
+
+void Clip::showFrame(int frame)
+{
+    frame_ = frame;
+    for (std::size_t i = 0; i < design_.children.size(); ++i) {
+        Clip& part = *owned_[i];
+        if (const bool present = part.design_.presentOn(frame); std::exchange(part.present_, present) != present)
+            part.item_->setVisible(part.visible());
+        if (part.design_.kind == Blueprint::Kind::group)
+            part.showFrame(frame);
+    }
+    strike(design_.timeline, frame);
+}
+
+void Clip::strike(const Timeline& timeline, int frame)
+{
+    const Timeline::Moment moment = timeline.momentOf(frame);
+    for (const Timeline::Track& track : timeline.tracks) {
+        Clip* part = this;
+        for (const std::size_t index : track.path)
+            part = part->owned_[index].get();
+        part->set(track.property, Timeline::valueAt(track, moment));
+    }
+}
+
+Clip::Listeners& Clip::listeners()
+{
+    if (!listeners_)
+        listeners_ = std::make_shared<Listeners>();
+    return *listeners_;
+}
+
+Handle Clip::onFrame(int frame, Callback script)
+{
+    return listeners().frameReached.listen([frame, script = std::move(script)](int reached) {
+        if (reached == frame)
+            script();
+    });
+}
+
+Handle Clip::track(Pointer event, std::function<void(QPointF)> listener)
+{
+    return listeners().pointer.listen([event, listener = std::move(listener)](Pointer happened, QPointF point) {
+        if (happened == event)
+            listener(point);
+    });
+}
+
+Handle Clip::on(Pointer event, Callback listener)
+{
+    return track(event, [listener = std::move(listener)](QPointF) { listener(); });
+}
+
+Clip* Clip::clipAt(QPointF point)
+{
+    if (!visible())
+        return nullptr;
+    point = item_->mapFromParent(point);
+    if (item_->mask() && !item_->mask()->contains(point))
+        return nullptr;
+    for (auto part = children_.rbegin(); part != children_.rend(); ++part)
+        if (Clip* found = (*part)->clipAt(point))
+            return found;
+    return hit_ && hit_->contains(point) ? this : nullptr;
+}
+
+} // namespace slot

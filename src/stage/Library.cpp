@@ -1,0 +1,127 @@
+#include "stage/Library.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QResource>
+
+#include <algorithm>
+
+namespace slot {
+namespace {
+
+bool isKey(const Markup& markup)
+{
+    return markup.tag == "key";
+}
+
+Markup* find(Markup& parent, const QString& name)
+{
+    for (Markup& child : parent.children)
+        if (child.attributes.value("name") == name)
+            return &child;
+    for (Markup& child : parent.children)
+        if (Markup* found = child.tag == "group" ? find(child, name) : nullptr)
+            return found;
+    return nullptr;
+}
+
+void applySet(Markup& parent, Markup set)
+{
+    const QString path = set.attributes.take("name");
+    Markup* target = &parent;
+    for (const QString& name : path.split('.'))
+        if (target = find(*target, name); !target)
+            throw set.error("nothing is named " + path);
+    target->attributes.insert(set.attributes);
+}
+
+} // namespace
+
+QString Library::packed()
+{
+    const QString pack = QCoreApplication::applicationDirPath() + "/assets.rcc";
+    if (!QResource::registerResource(pack))
+        throw AssetError(pack, "cannot be read");
+    return ":/assets";
+}
+
+Library::Library(const QString& root) : pictures_(root)
+{
+    const QDir rootDir(root);
+    for (QDirIterator files(root, {"*.xml", "*.pcm"}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QFileInfo file = files.nextFileInfo();
+        if (file.suffix() == "pcm") {
+            soundFiles_[file.baseName()] = file.filePath();
+            continue;
+        }
+        try {
+            for (const Markup& clip : Markup::read(root, rootDir.relativeFilePath(file.absoluteFilePath())).children)
+                define(clip);
+        } catch (const AssetError& error) {
+            problems_.append(error.what());
+        }
+    }
+}
+
+QStringList Library::classNames() const
+{
+    QStringList names;
+    for (const auto& [name, markup] : classes_)
+        names.append(name);
+    return names;
+}
+
+const Blueprint& Library::blueprint(const QString& className)
+{
+    if (const auto known = blueprints_.find(className); known != blueprints_.end())
+        return known->second;
+    if (!has(className))
+        throw AssetError(className, "no such class");
+    return blueprints_[className] = Blueprint::from(withBases(classes_.at(className), 0), pictures_);
+}
+
+void Library::define(const Markup& clip)
+{
+    const QString name = clip.attributes.value("class");
+    if (clip.tag != "clip" || name.isEmpty())
+        throw clip.error("only a <clip> with a class stands at the top level");
+    if (has(name))
+        throw clip.error(name + " is also defined in " + classes_.at(name).file);
+    (classes_[name] = clip).attributes.remove("class");
+}
+
+Sound Library::sound(const QString& className) const
+{
+    const auto file = soundFiles_.find(className);
+    if (file == soundFiles_.end())
+        throw AssetError(className, "no such sound");
+    return {className, QResource(file->second).uncompressedData()};
+}
+
+Markup Library::withBases(Markup markup, int depth) const
+{
+    constexpr int deepestBase = 32;
+
+    std::vector<Markup> own = std::exchange(markup.children, {});
+    if (const QString baseName = markup.attributes.take("base"); !baseName.isEmpty()) {
+        if (!has(baseName))
+            throw markup.error("no class " + baseName);
+        if (depth > deepestBase)
+            throw markup.error(baseName + " is its own base");
+        Markup base = withBases(classes_.at(baseName), depth + 1);
+        base.attributes.insert(markup.attributes);
+        markup.attributes = base.attributes;
+        markup.children = std::move(base.children);
+        if (std::ranges::any_of(own, isKey))
+            std::erase_if(markup.children, isKey);
+    }
+    for (Markup& child : own) {
+        if (child.tag == "set")
+            applySet(markup, std::move(child));
+        else
+            markup.children.push_back(withBases(std::move(child), depth));
+    }
+    return markup;
+}
+
+} // namespace slot

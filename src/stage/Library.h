@@ -1,0 +1,46 @@
+#pragma once
+
+#include "stage/Blueprint.h"
+#include "stage/Markup.h"
+#include "stage/Pictures.h"
+
+#include <map>
+
+namespace slot {
+
+/// Raw 16-bit little-endian mono samples, at the rate of Audio.
+struct Sound {
+    QString className;
+    QByteArray samples;
+};
+
+/// The art and the sounds, by class name. A name is only ever a key, never a path.
+class Library : Pinned {
+public:
+    /// Mounts the pack that the build puts beside the program, and gives its root.
+    static QString packed();
+
+    explicit Library(const QString& root);
+
+    bool has(const QString& className) const { return classes_.contains(className); }
+    QStringList classNames() const;
+    const Blueprint& blueprint(const QString& className);
+
+    Sound sound(const QString& className) const;
+    Pictures& pictures() { return pictures_; }
+
+    /// What was wrong with the files that could not be read.
+    const QStringList& problems() const { return problems_; }
+
+private:
+    void define(const Markup& clip);
+    Markup withBases(Markup markup, int depth) const;
+
+    Pictures pictures_;
+    std::map<QString, Markup> classes_;
+    std::map<QString, Blueprint> blueprints_;
+    std::map<QString, QString> soundFiles_;
+    QStringList problems_;
+};
+
+} // namespace slot

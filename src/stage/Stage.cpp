@@ -1,0 +1,74 @@
+#include "stage/Stage.h"
+
+#include "stage/ClipItem.h"
+
+#include <QGraphicsScene>
+
+#include <algorithm>
+
+namespace slot {
+
+Stage::Stage(Clock& clock, Library& library)
+    : clock_(clock), library_(library), scene_(std::make_unique<QGraphicsScene>(area)), root_(*this, empty_)
+{
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+    scene_->addItem(root_.item_.get());
+}
+
+Stage::~Stage() = default;
+
+void Stage::press(QPointF point)
+{
+    pointer_ = point;
+    pressed_ = chainAt(point);
+    send(pressed_, Pointer::press, point);
+}
+
+void Stage::move(QPointF point)
+{
+    if (std::exchange(pointer_, point) != point)
+        send(pressed_, Pointer::move, point);
+}
+
+void Stage::release(QPointF point)
+{
+    const Chain under = chainAt(point);
+    Chain tapped;
+    Chain left;
+    for (const auto& pressed : std::exchange(pressed_, {})) {
+        const bool stayed = std::ranges::any_of(under, [&](const auto& clip) { return clip.lock() == pressed.lock(); });
+        (stayed ? tapped : left).push_back(pressed);
+    }
+    send(under, Pointer::release, point);
+    send(left, Pointer::releaseOutside, point);
+    send(tapped, Pointer::tap, point);
+}
+
+Clip& Stage::clipAt(QPointF point)
+{
+    Clip* found = childrenTakePresses_ && area.contains(point) ? root_.clipAt(point) : nullptr;
+    return found ? *found : root_;
+}
+
+const Blueprint& Stage::design(const QString& className)
+{
+    return className.isEmpty() ? empty_ : library_.blueprint(className);
+}
+
+Stage::Chain Stage::chainAt(QPointF point)
+{
+    Chain chain;
+    for (const Clip* clip = &clipAt(point); clip; clip = clip->parent_)
+        if (clip->listeners_)
+            chain.push_back(clip->listeners_);
+    return chain;
+}
+
+void Stage::send(const Chain& chain, Pointer event, QPointF point)
+{
+    for (const auto& clip : chain)
+        if (const auto listeners = clip.lock())
+            listeners->pointer.emit(event, point);
+}
+
+} // namespace slot

@@ -1,0 +1,128 @@
+#include "desktop/DesktopHttp.h"
+#include "desktop/Loopback.h"
+#include "desktop/Waiting.h"
+
+namespace slot {
+namespace {
+
+using Method = HttpRequest::Method;
+
+HttpResponse ask(Http& http, const HttpRequest& request)
+{
+    std::vector<HttpResponse> responses;
+    const Handle sending = http.send(request, [&](HttpResponse response) { responses.push_back(response); });
+    EXPECT_TRUE(responses.empty()) << "answered from inside the call";
+    EXPECT_TRUE(eventually([&] { return !responses.empty(); }));
+    settle();
+    EXPECT_EQ(responses.size(), 1U);
+    return responses.at(0);
+}
+
+class HttpTest : public testing::Test {
+protected:
+    HttpResponse post(const QByteArray& form = "q=stake") { return ask(http, {Method::post, server.url(), form}); }
+
+    WebServer server;
+    DesktopHttp http{{}};
+};
+
+TEST_F(HttpTest, DeliversTheFormAndReportsAnyStatusWithItsBody)
+{
+    const QByteArray form = "q=" + QByteArray(100'000, 'x');
+    for (const int status : {200, 400, 401, 404, 500, 503}) {
+        server.alwaysAnswer(WebServer::response(status, "reply"));
+        const HttpResponse response = post(form);
+        EXPECT_EQ(response.status, status);
+        EXPECT_EQ(response.body, "reply");
+        EXPECT_TRUE(server.requests.last().endsWith("\r\n\r\n" + form));
+    }
+    EXPECT_TRUE(server.requests.last().contains("application/x-www-form-urlencoded"));
+
+    server.alwaysAnswer(WebServer::response(404));
+    EXPECT_EQ(ask(http, {Method::head, server.url()}).status, 404);
+    EXPECT_TRUE(server.requests.last().startsWith("HEAD / "));
+}
+
+TEST_F(HttpTest, PostGoesOutOnceAndEndsInZeroWhereverTheConnectionBreaks)
+{
+    const QByteArrayList lastWords{"", "HTTP/1.1 200 OK\r\nContent-Le", WebServer::response(200, "whole").chopped(2),
+                                   "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nwh\r\n"};
+    for (const bool reused : {false, true}) {
+        for (const QByteArray& words : lastWords) {
+            SCOPED_TRACE((reused ? "reused: " : "fresh: ") + words.toStdString());
+            if (reused) {
+                server.alwaysAnswer(WebServer::response(200));
+                ASSERT_EQ(post().status, 200);
+            }
+            const QSslSocket* kept = server.peers.value(server.peers.size() - 1);
+            server.requests.clear();
+            server.answer = [&](QSslSocket& peer) {
+                EXPECT_TRUE(!reused || &peer == kept);
+                peer.write(words);
+                peer.disconnectFromHost();
+            };
+            EXPECT_EQ(post().status, 0);
+            EXPECT_EQ(server.requests.size(), 1);
+        }
+    }
+}
+
+TEST_F(HttpTest, SilenceAndRefusalEndInZero)
+{
+    DesktopHttp impatient({}, 50ms);
+    EXPECT_EQ(ask(impatient, {Method::get, server.url()}).status, 0);
+    server.alwaysAnswer(WebServer::response(200, "whole").chopped(2));
+    EXPECT_EQ(ask(impatient, {Method::post, server.url(), "q=1"}).status, 0);
+
+    EXPECT_EQ(ask(http, {Method::post, QUrl("http://127.0.0.1:1/"), "q=1"}).status, 0);
+    EXPECT_EQ(ask(http, {Method::get, QUrl()}).status, 0);
+}
+
+TEST_F(HttpTest, PostFollowsNoRedirectToAnotherOrigin)
+{
+    WebServer other;
+    other.alwaysAnswer(WebServer::response(200));
+    for (const int status : {302, 307}) {
+        server.alwaysAnswer(WebServer::response(status, {}, "Location: " + other.url().toEncoded() + "\r\n"));
+        EXPECT_NE(post().status, 200);
+    }
+    EXPECT_EQ(server.requests.size(), 2);
+    EXPECT_TRUE(other.peers.isEmpty());
+}
+
+TEST_F(HttpTest, TrustsOnlyTheGivenCertificateAndOnlyForItsHost)
+{
+    const auto statusFrom = [](const Identity& shown, const QList<QSslCertificate>& trusted) {
+        WebServer secure(shown);
+        secure.alwaysAnswer(WebServer::response(200));
+        DesktopHttp client(trusted);
+        const int status = ask(client, {Method::post, secure.url(), "q=1"}).status;
+        EXPECT_EQ(secure.requests.size(), status == 200 ? 1 : 0);
+        return status;
+    };
+    const Identity ours = Identity::of();
+    const Identity elsewhere = Identity::of("127.0.0.2");
+    EXPECT_EQ(statusFrom(ours, {ours.certificate}), 200);
+    EXPECT_EQ(statusFrom(ours, {}), 0);
+    EXPECT_EQ(statusFrom(Identity::of(), {ours.certificate}), 0);
+    EXPECT_EQ(statusFrom(elsewhere, {elsewhere.certificate}), 0);
+}
+
+TEST_F(HttpTest, DroppingTheHandleHangsUpInSilenceAndIsSafeInsideTheCallback)
+{
+    Handle sending = http.send({Method::post, server.url(), "q=1"}, [](const HttpResponse&) { ADD_FAILURE(); });
+    ASSERT_TRUE(eventually([&] { return !server.requests.isEmpty(); }));
+    sending.reset();
+    ASSERT_TRUE(eventually([&] { return server.peers.first()->state() == QSslSocket::UnconnectedState; }));
+
+    server.alwaysAnswer(WebServer::response(200));
+    int status = 0;
+    sending = http.send({Method::get, server.url()}, [&, onHeap = std::make_shared<int>()](HttpResponse response) {
+        sending.reset();
+        status = response.status + *onHeap;
+    });
+    EXPECT_TRUE(eventually([&] { return status == 200; }));
+}
+
+} // namespace
+} // namespace slot
