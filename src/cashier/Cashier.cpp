@@ -1,0 +1,68 @@
+#include "cashier/Cashier.h"
+
+namespace slot {
+
+void Cashier::activatedKassaConfirm()
+{
+    scope_.run(activatedKassa());
+}
+
+void Cashier::kassaOpen()
+{
+    if (kassa_mc)
+        return;
+    host_.covered(true);
+    const Clip& mc = kassa_mc.emplace(root_, host_.place, [this] { kassaClose(); }).clip();
+    window_.keep(mc["closeKassa"].on(Pointer::press, [this] { kassaClose(); }));
+    window_.keep(mc["backDemo"].on(Pointer::press, [this] { scope_.run(backDemo()); }));
+}
+
+void Cashier::kassaClose()
+{
+    if (!kassa_mc)
+        return;
+    window_.clear();
+    kassa_mc.reset();
+    host_.covered(false);
+}
+
+Script Cashier::activatedKassa()
+{
+    const bool wanted = co_await confirm(
+        root_.dialogs(), "Активируйте Кассу",
+        "Сейчас Вы играете в DEMO режиме! После активации Кассы Вам станут доступны, выплаты и пополнение счета.\n"
+        "Вы всегда сможете вернуться в DEMO режим!\n\n"
+        "Включить режим - на реальные деньги?");
+    if (!wanted)
+        co_return;
+    co_await switchMode(true);
+    kassaOpen();
+}
+
+Script Cashier::backDemo()
+{
+    co_await switchMode(false);
+    kassaClose();
+}
+
+/// Comes back only if the server agrees. Until then the overlay takes every press.
+Script Cashier::switchMode(bool realMoney)
+{
+    overlay_ = root_.clip().open("SwitchMode", "switchMode");
+    host_.covered(true);
+    co_await wait(2s);
+
+    const QString method = realMoney ? "kassaEnabled" : "kassaDisabled";
+    const ReplyRecord reply = co_await host_.ask(method);
+    if (!reply.ok()) {
+        co_await alert(root_.dialogs(), reply.text("subject"), reply.message(), "ОЗНАКОМЛЕН");
+        const Callback refused = host_.refused;
+        refused();
+        co_return co_await forever();
+    }
+    root_._mode = realMoney;
+    modeChanged.emit();
+    overlay_.reset();
+}
+
+} // namespace slot

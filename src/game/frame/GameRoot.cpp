@@ -1,0 +1,79 @@
+#include "game/frame/GameRoot.h"
+
+namespace slot {
+namespace {
+
+constexpr double audibleVolume = 0.6;
+constexpr auto jackpotText = "bg_jackpot_summa.jackpot";
+
+} // namespace
+
+GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
+    : AppRoot(shared, game.name, QString(game.name) + '/'),
+      loadingApp(addLoadingPage(game.loadingApp)),
+      leave_(std::move(leave)),
+      auth_(*this),
+      scope_(clock())
+{
+    scope_.run(runGame(game));
+}
+
+void GameRoot::showJackpot(const ReplyRecord& reply) const
+{
+    if (const QString jackpot = reply.text("jackpot"); !jackpot.isEmpty())
+        bg_game()[jackpotText].setText(jackpot);
+}
+
+void GameRoot::showRoundedJackpot(const ReplyRecord& reply) const
+{
+    if (const auto jackpot = reply.number("jackpot"))
+        bg_game()[jackpotText].setNumber(rounded(*jackpot));
+}
+
+Script GameRoot::halt(QString title, QString message, QStringList buttons)
+{
+    // The game is left from outside the calling script, so that the script's screens close before the game does.
+    scope_.keep(dialogs().alert(title, message, buttons, [this](int) { ExitApplicationYes(); }));
+    co_await forever();
+}
+
+Script GameRoot::refuse(const Refusal& refusal, const QString& message)
+{
+    return halt(lang[refusal.title], message, {lang[refusal.button]});
+}
+
+void GameRoot::ExitApplicationYes()
+{
+    auth_.setOnline(false, /*outlivesGame=*/true);
+    leave();
+}
+
+void GameRoot::leave() const
+{
+    const Callback leave = leave_; // the member dies during the call
+    leave();
+}
+
+Script GameRoot::runGame(const NativeGame& game)
+{
+    co_await auth_.init();
+    main_ = game.prepare(*this);
+    main_->init();
+    scope_.keep(bg_game()["mute_btn"].on(game.muteEvent, [this] { onClickMute(); }));
+    scope_.keep(platform().app.activeChanged.listen([this](bool active) { setActive(active); }));
+}
+
+void GameRoot::onClickMute()
+{
+    soundOn_ = !soundOn_;
+    bg_game()["mute_btn.mute_anim"].gotoAndStop(soundOn_ ? "on" : "muted");
+    context.mixer.setVolume(soundOn_ ? audibleVolume : 0);
+}
+
+void GameRoot::setActive(bool active)
+{
+    context.mixer.setVolume(active && soundOn_ ? audibleVolume : 0);
+    auth_.setOnline(active);
+}
+
+} // namespace slot

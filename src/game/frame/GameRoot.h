@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/frame/Auth.h"
+#include "game/frame/Lang.h"
+
+namespace slot {
+
+/// The play inside a game's frame, as the frame sees it.
+class Main : Pinned {
+public:
+    virtual ~Main() = default;
+
+    virtual void init() = 0;
+    /// No round is under way, so the player may leave.
+    virtual bool inaction() const = 0;
+};
+
+/// What the lobby and the frame must know of a native game.
+struct NativeGame {
+    const char* name; ///< of its tile, its root clip and its folder on the server
+    const char* loadingApp;
+    Pointer muteEvent = Pointer::press;
+    std::unique_ptr<Main> (*prepare)(GameRoot&);
+};
+
+/// One opening of a native game. Destroying it ends everything of that game.
+class GameRoot final : public AppRoot {
+public:
+    /// `leave` asks the owner to destroy it.
+    GameRoot(Context& shared, const NativeGame& game, Callback leave);
+
+    bool inaction() const { return !main_ || main_->inaction(); }
+
+    Clip& bg_game() const { return clip()["bg_game"]; }
+    /// Shows the reply's jackpot, if it has one: as it came, or rounded.
+    void showJackpot(const ReplyRecord& reply) const;
+    void showRoundedJackpot(const ReplyRecord& reply) const;
+
+    /// Shows an alert, any button of which leaves the game. The script that awaits this goes no further.
+    Script halt(QString title, QString message, QStringList buttons);
+    Script refuse(const Refusal& refusal, const QString& message);
+
+    // These two destroy the game.
+    void ExitApplicationYes();
+    void leave() const;
+
+    Lang lang;
+    std::unique_ptr<Clip> loadingApp; ///< until the play has faded it out
+
+private:
+    Script runGame(const NativeGame& game);
+    void onClickMute();
+    void setActive(bool active);
+
+    Callback leave_;
+    bool soundOn_ = true;
+    Auth auth_;
+    std::unique_ptr<Main> main_;
+    Scope scope_;
+};
+
+} // namespace slot

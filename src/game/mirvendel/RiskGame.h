@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/reel/BitmapFont.h"
+#include "game/side/SideGame.h"
+
+namespace slot::mirvendel {
+
+/// Red or black, for as long as the player is right and dares.
+class RiskGame final : public SideGame {
+public:
+    RiskGame(GameReel& reelGame, Money win);
+    ~RiskGame();
+
+    Task<Money> play();
+
+private:
+    Task<int> guess();
+    void showResult(int attempt, const QString& color, const QString& outcome);
+
+    BitmapFont riskPrize_;
+    Money totalWin_;
+};
+
+} // namespace slot::mirvendel

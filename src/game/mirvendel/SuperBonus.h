@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/side/SideGame.h"
+
+namespace slot::mirvendel {
+
+/// Glimp goes where the lantern points. He may find up to five prizes there, and in the end always the crocodile.
+class SuperBonus final : public SideGame {
+public:
+    SuperBonus(GameReel& reelGame, Money winall);
+    ~SuperBonus();
+
+    Task<Money> play();
+
+private:
+    Script glazaAnim();
+    Script fanarAnim();
+    Script bonusPlay();
+    Script glimpAnim(Prize prize);
+    Script krokodilAnim();
+    Script drawPrizeWon();
+
+    Clip& showSide(int sideFrame, const QString& scene);
+
+    Clip& fanar_ = mc["fanar"];
+    Clip* kurs_ = nullptr; // the side that the lantern points at
+    Money totalWin_;
+};
+
+} // namespace slot::mirvendel

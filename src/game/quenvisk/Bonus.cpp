@@ -1,0 +1,51 @@
+#include "game/quenvisk/Bonus.h"
+
+namespace slot::quenvisk {
+namespace {
+
+constexpr SideGame::Frame frame{
+    .screen = "QuenBonusScreen", .slot = "game_bonus", .place = {112, 47}, .onRoot = true, .refusal = {accessDenied}};
+
+constexpr FrameTable gatesOpening{2, 3, 4};
+
+} // namespace
+
+Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
+{
+    ref.mc.hide();
+    mc["credit"].setNumber(ref.credit());
+    mc["total_bet"].setNumber(allbet());
+    mc["total_win"].setNumber(0);
+}
+
+Bonus::~Bonus()
+{
+    snd.stopAll();
+    ref.mc.show();
+}
+
+Task<Money> Bonus::play()
+{
+    co_await loadingBonusIntro();
+    co_await playWheel();
+    co_return whole(total_win_);
+}
+
+Script Bonus::loadingBonusIntro()
+{
+    Clip& loading = mc["loading"];
+    loading.show();
+    co_await wait(500ms);
+    co_await frames(loading, gatesOpening, 70ms);
+    snd.playSoundId("BonusIntro");
+    co_await wait(1500ms);
+    loading.hide();
+}
+
+Script Bonus::stopBonusGame(Duration deinitTime)
+{
+    co_await ask(record("stopBonusGame"));
+    co_await wait(deinitTime);
+}
+
+} // namespace slot::quenvisk

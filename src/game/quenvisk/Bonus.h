@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/side/SideGame.h"
+
+namespace slot::quenvisk {
+
+/// Five ropes turn the great wheel. Each pull replaces the total, or brings the bomb or the super bonus.
+class Bonus final : public SideGame {
+public:
+    explicit Bonus(GameReel& reelGame);
+    ~Bonus();
+
+    Task<Money> play();
+
+private:
+    static constexpr int ropes = 5;
+    static constexpr int collect = -1; ///< `start`, among the ropes of a choice
+
+    Script loadingBonusIntro();
+    /// Reports the end, and lets the last picture stand for a while.
+    Script stopBonusGame(Duration deinitTime);
+
+    // Wheel.cpp
+    Script playWheel();
+    Task<int> pickRope(bool mayCollect);
+    Script generater(int turns, Money last);
+    void showSymbol(Money value);
+    void setTotal(Money xBet);
+    Script collect_bonus();
+    Script collect_bomba();
+
+    // SuperBonus.cpp
+    Script playSuperBonus(Money prizewin);
+    void super_bonus();
+    Task<int> pickBlackRope();
+    void showPlates(int picked, Money prizewin);
+
+    Money total_win_ = 0;
+};
+
+} // namespace slot::quenvisk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/quenvisk/DigitBoard.h"
+#include "game/side/CardGame.h"
+
+namespace slot::quenvisk {
+
+/// The card game on a table of its own, dealt all at once.
+class RiskGame final : public CardGame {
+public:
+    RiskGame(GameReel& reelGame, const SpinResult& spin);
+
+private:
+    Script init_round(int dealerCard, Money win) override;
+    void showOutcome(const Step& step) override;
+    void showStake(Money win);
+
+    DigitBoard txt_{mc};
+};
+
+} // namespace slot::quenvisk

@@ -1,0 +1,39 @@
+#include "game/reel/Help.h"
+
+namespace slot {
+
+void Help::help_show()
+{
+    screen_ = root_.open(table_.screen, "helpScreen");
+    screen_->moveTo(table_.place);
+
+    btn_.push();
+    bind(btn_.line(0), "prev", [this] { turn(-1, "HelpBack"); });
+    bind(btn_.line(btn_.lines().size() - 1), "next", [this] { turn(+1, "HelpNext"); });
+    bind("start", "exit", [this] { help_exit(); });
+}
+
+void Help::bind(const QString& button, const QString& ownButton, const Callback& handler)
+{
+    btn_.add_event(button, handler);
+    btn_.enable(button);
+    if (table_.hasOwnButtons)
+        scope_.keep((*screen_)[ownButton].on(Pointer::press, handler));
+}
+
+void Help::turn(int pages, const QString& sound)
+{
+    snd_.playSoundId(sound);
+    const int total = screen_->totalFrames();
+    screen_->gotoAndStop((screen_->currentFrame() - 1 + pages + total) % total + 1);
+}
+
+void Help::help_exit()
+{
+    snd_.playSoundId("HelpExit");
+    btn_.pop();
+    scope_.clear();
+    screen_.reset();
+}
+
+} // namespace slot

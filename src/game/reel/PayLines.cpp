@@ -1,0 +1,60 @@
+#include "game/reel/PayLines.h"
+
+namespace slot {
+
+void PayLines::showHeld(int lines)
+{
+    showDrawings(lines, bright);
+    showMarkers(lines);
+}
+
+void PayLines::showReleased(int lines)
+{
+    showDrawings(table_.linger ? lines : 0, dim);
+    if (table_.linger)
+        showMarkers(lines);
+}
+
+void PayLines::showWon(int line)
+{
+    if (line < 1 || line > table_.count)
+        return;
+    mc_.at("line", line).gotoAndStop(bright);
+    mc_.at("line", line).show();
+    showMarker(line, true);
+}
+
+void PayLines::hide_play_lines()
+{
+    showReleased(0);
+}
+
+void PayLines::make_play_line_blink(int lines)
+{
+    showDrawings(0, dim);
+    showMarkers(lines);
+}
+
+void PayLines::showDrawings(int lines, Look look)
+{
+    for (int line = 1; line <= table_.count; ++line) {
+        Clip& drawing = mc_.at("line", line);
+        drawing.gotoAndStop(look);
+        drawing.setVisible(line <= lines);
+    }
+}
+
+void PayLines::showMarkers(int lines)
+{
+    for (int line = 1; line <= table_.count; ++line)
+        showMarker(line, line <= lines);
+}
+
+void PayLines::showMarker(int line, bool shown)
+{
+    for (const char* marker : table_.markers)
+        if (marker)
+            mc_.at(marker, line).setVisible(shown);
+}
+
+} // namespace slot

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/side/SideGame.h"
+#include "game/side/Walk.h"
+
+namespace slot::tolvarek {
+
+/// The prisoner lifts five stones, and each clears a row of the rubble. A stone with nothing under it brings the
+/// rubble down on him; the shovel digs him out once.
+class Bonus final : public SideGame {
+public:
+    explicit Bonus(GameReel& reelGame);
+    ~Bonus();
+
+    Task<BonusOutcome> play();
+
+private:
+    Script zekUpAnim();
+    Script zekMovieAnim();
+    Task<Prize> selectKamen();
+    Script upperKamenAnim();
+    Script showPrize(Prize prize, Clip& row);
+    Script zekZavalAnim(Clip& row);
+    Script lopataAnim();
+
+    void placeZek();
+    void showStones(bool shown) const { showAll("k_", 1, Walk::places, shown); }
+
+    Clip& zek_ = mc["zek"];
+    Walk walk_{btn};
+    Money totalWin_ = 0;
+};
+
+} // namespace slot::tolvarek

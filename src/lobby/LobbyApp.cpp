@@ -1,0 +1,66 @@
+#include "lobby/LobbyApp.h"
+
+#include "game/brasmolt/Brasmolt.h"
+#include "game/mirvendel/Mirvendel.h"
+#include "game/quenvisk/Quenvisk.h"
+#include "game/tolvarek/Tolvarek.h"
+
+namespace slot {
+namespace {
+
+constexpr std::array nativeGames{&Tolvarek, &Mirvendel, &Brasmolt, &Quenvisk};
+
+} // namespace
+
+LobbyApp::LobbyApp(Context& shared) : AppRoot(shared, "LobbyApp", {}), whileInGame_(clock()), scope_(clock())
+{
+    scope_.run(appStart());
+}
+
+Script LobbyApp::appStart()
+{
+    const auto loadingApp = addLoadingPage("LoadingApp");
+    Init auth(*this);
+    const Configuration config = co_await auth.init();
+
+    listGame_.emplace(clip(), config.arrGameList, [this](const QString& name) { selectGame(name); });
+    Footer& footer = footerMenu_.emplace(*this);
+    clip().add("MenuHeader", "headerMenu");
+    footer.showCountgame(listGame_->countgame());
+    footer.showCredit(config.balance);
+    footer.showJackpot(config.jackpot);
+    push_.emplace(*this, footer);
+}
+
+void LobbyApp::selectGame(const QString& name)
+{
+    const auto native =
+        std::ranges::find(nativeGames, name, [](const NativeGame* game) { return QString(game->name); });
+    if (native == nativeGames.end())
+        return webGame_.startWebView(name);
+
+    footerMenu_->cancelKassaAnim();
+    clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
+    game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
+    whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
+}
+
+Script LobbyApp::ExitCurrentGame()
+{
+    if (!game_->inaction()) {
+        co_await alert(dialogs(), "Внимание!!!", "Сейчас Вы не можете выйти в меню");
+        co_return;
+    }
+    const bool wanted = co_await confirm(dialogs(), "Выйти в меню?");
+    if (wanted)
+        ExitCurrentGameYes();
+}
+
+void LobbyApp::ExitCurrentGameYes()
+{
+    whileInGame_.clear();
+    game_.reset();
+    clip().show();
+}
+
+} // namespace slot

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/frame/GameRoot.h"
+#include "lobby/GameList.h"
+#include "lobby/PushChannel.h"
+#include "lobby/WebGame.h"
+
+namespace slot {
+
+/// The whole client: making one starts it.
+class LobbyApp final : public AppRoot {
+public:
+    explicit LobbyApp(Context& shared);
+
+private:
+    Script appStart();
+    void selectGame(const QString& name);
+    Script ExitCurrentGame();
+    void ExitCurrentGameYes();
+
+    std::optional<GameList> listGame_;
+    std::optional<Footer> footerMenu_;
+    std::optional<PushChannel> push_;
+    WebGame webGame_{*this};
+    std::optional<GameRoot> game_;
+    Scope whileInGame_;
+    Scope scope_;
+};
+
+} // namespace slot

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "push/WebSocket.h"
+
+namespace slot {
+
+/// One attempt to reach the push server: a GET of its root, then the WebSocket. It connects when it is made,
+/// disconnects when it is destroyed, and is never used twice.
+class WebsocketTransport : Pinned {
+public:
+    struct Events {
+        Callback onConnectSocket;
+        std::function<void(const QString&)> onMessage;
+        /// The attempt is over, for whatever reason; the receiver may destroy the transport.
+        Callback onReconnectSocket;
+    };
+
+    WebsocketTransport(Platform& platform, QString hostname, bool isSecure, QString route, Events events);
+
+    /// Dropped unless the connection is open.
+    void send(const QByteArray& message);
+
+    /// The messages in the text of one frame.
+    static QStringList decode(const QString& data);
+
+private:
+    QString address(const QString& scheme) const;
+    void openWebSocket();
+
+    Platform& platform_;
+    QString hostname_;
+    bool isSecure_;
+    QString route_;
+    Events events_;
+    Handle greeting_;
+    std::optional<WebSocket> webSocket_;
+};
+
+} // namespace slot

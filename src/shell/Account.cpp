@@ -1,0 +1,124 @@
+#include "shell/Account.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace slot {
+namespace {
+
+constexpr std::string_view loginSymbols = "abcdefghijklmnoprstuvxyzABCDEFGHIJKLMNOPRSTUVXYZ1234567890";
+constexpr std::string_view passwordMarks = ".,()[]!?&^%@*$";
+
+QString drawn(Random& random, std::string alphabet, qsizetype count)
+{
+    random.shuffle(alphabet);
+    return QString::fromLatin1(alphabet.data(), count);
+}
+
+/// The texts of the root's child elements, by name; nothing if the text is not XML.
+std::optional<QMap<QString, QString>> elementsOf(const QString& text)
+{
+    QMap<QString, QString> elements;
+    QXmlStreamReader xml(text);
+    xml.readNextStartElement();
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        elements[name] = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+    }
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError() ? std::nullopt : std::optional(elements);
+}
+
+Event<Secrets::Reading> readSecret(Secrets& secrets)
+{
+    return Event<Secrets::Reading>([&secrets](Clock&, auto resume) { return secrets.read(std::move(resume)); });
+}
+
+Event<bool> writeSecret(Secrets& secrets, const QString& secret)
+{
+    return Event<bool>([&secrets, secret](Clock&, auto resume) { return secrets.write(secret, std::move(resume)); });
+}
+
+} // namespace
+
+QString createUserLogin(Random& random, qint64 unixTime)
+{
+    return drawn(random, std::string(loginSymbols), 10) + QString::number(unixTime);
+}
+
+QString createUserPassword(Random& random)
+{
+    return drawn(random, std::string(loginSymbols).append(passwordMarks), 15);
+}
+
+Script Account::establish()
+{
+    return root_.platform().storage.appExistsFile(APP_CONFIG_FILE) ? read() : create();
+}
+
+Script Account::read()
+{
+    const auto text = root_.platform().storage.appReadFile(APP_CONFIG_FILE);
+    if (!text)
+        co_return co_await root_.failToStart("Не удалось прочитать файл учётной записи");
+    const auto elements = elementsOf(*text);
+    if (!elements)
+        co_return co_await root_.failToStart("Файл учётной записи повреждён");
+
+    const Secrets::Reading stored = co_await readSecret(root_.platform().secrets);
+    if (stored.failed)
+        co_return co_await root_.failToStart("Не удалось прочитать пароль из защищённого хранилища");
+
+    root_.server.login = elements->value("login");
+    root_.server.passw = stored.secret.value_or(elements->value("passw"));
+    nicname_ = elements->value("nicname");
+    if (!stored.secret && !root_.server.passw.isEmpty())
+        co_await storePassword();
+}
+
+Script Account::create()
+{
+    Platform& platform = root_.platform();
+    root_.server.login = createUserLogin(platform.random, root_.getUnixTime());
+    root_.server.passw = createUserPassword(platform.random);
+    nicname_ = registration_.fields["nicname"].toString();
+
+    const Device device = platform.app.device().value_or(Device{"not supported", "not supported"});
+    RequestRecord request =
+        root_.server.record("registration").with("brand", device.model).with("android", device.systemVersion);
+    for (const QString& key : registration_.fields.keys())
+        request = request.with(key, registration_.fields[key]);
+
+    const ReplyRecord reply = co_await root_.server.ask(request);
+    if (!reply.ok())
+        co_return co_await root_.failToStart(reply.message());
+
+    // A second copy of the program may have been quicker, and its account must not be written over.
+    if (platform.storage.appExistsFile(APP_CONFIG_FILE))
+        co_return co_await read();
+    // The password goes first: a file without it would be an account that nobody can use.
+    co_await storePassword();
+    if (!platform.storage.appWriteFile(configXML(), APP_CONFIG_FILE))
+        co_await root_.failToStart("Не удалось сохранить файл учётной записи");
+}
+
+Script Account::storePassword()
+{
+    const bool stored = co_await writeSecret(root_.platform().secrets, root_.server.passw);
+    if (!stored)
+        co_await root_.failToStart("Не удалось сохранить пароль в защищённом хранилище");
+}
+
+QString Account::configXML() const
+{
+    QString text;
+    QXmlStreamWriter xml(&text);
+    xml.writeStartElement("xml");
+    xml.writeTextElement("login", root_.server.login);
+    xml.writeTextElement(registration_.element, registration_.text);
+    xml.writeEndElement();
+    return text;
+}
+
+} // namespace slot
