@@ -160,25 +160,25 @@ EOF
     PATH=$scratch/bin:$PATH
 }
 
-# start_standin BIN [FLAG...]: on free ports, or on those it had if it ran before.
-# Sets $standin_pid, $standin_log, $game_port and $push_port.
+# start_standin BIN [FLAG...]: on free ports.
+# Sets $standin_pid, $standin_log, $game_port, $push_port, and the $client_flags that lead to it.
 start_standin() {
     local bin=$1
     shift
     standin_log=$scratch/standin.log
-    spawn "$bin/slot-standin" --game-port "${game_port:-0}" --push-port "${push_port:-0}" \
-        --cert "$scratch/standin.pem" "$@" &>"$standin_log"
+    spawn "$bin/slot-standin" --cert "$scratch/standin.pem" "$@" &>"$standin_log"
     standin_pid=$!
     await_start "the stand-in server" "$standin_pid" "$standin_log" grep -q '^ready ' "$standin_log"
     read -r game_port push_port < <(sed -En 's/^ready game=\S+:([0-9]+) push=\S+:([0-9]+)$/\1 \2/p' "$standin_log")
+    client_flags=(--game-host "localhost:$game_port" --push-host "localhost:$push_port"
+        --trust "$scratch/standin.pem" --data-dir "$scratch/profile")
 }
 
 # start_client BIN [FLAG...]: against the stand-in, with its data in $scratch/profile. Sets $client_pid.
 start_client() {
     local bin=$1
     shift
-    spawn "$bin/slot-lobby" --game-host "localhost:$game_port" --push-host "localhost:$push_port" \
-        --trust "$scratch/standin.pem" --data-dir "$scratch/profile" "$@"
+    spawn "$bin/slot-lobby" "${client_flags[@]}" "$@"
     # shellcheck disable=SC2034 # for the caller
     client_pid=$!
 }

@@ -9,10 +9,15 @@ using namespace slot;
 int main(int argc, char** argv)
 try {
     Desktop::prepare();
-    // Read before the application is made, which needs a display; `--help` does not.
-    const Settings settings = readSettings(QStringList(argv, argv + argc));
-    const QApplication application(argc, argv);
+    if (!Desktop::hasDisplay()) {
+        const QCoreApplication application(argc, argv);
+        readSettings(QCoreApplication::arguments()); // answers `--help` and bad flags
+        qCritical("slot-lobby: There is no display.");
+        return 1;
+    }
 
+    const QApplication application(argc, argv);
+    const Settings settings = readSettings(QApplication::arguments());
     Desktop desktop(settings);
     Library library(Library::packed());
     Context context(desktop.platform(), library, settings.servers);

@@ -12,6 +12,12 @@ void Desktop::prepare()
     DesktopWebViews::prepare();
 }
 
+bool Desktop::hasDisplay()
+{
+    return !std::ranges::all_of(std::array{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                                qEnvironmentVariableIsEmpty);
+}
+
 Desktop::Desktop(const Settings& settings)
     : http_(settings.trusted),
       sockets_(settings.trusted),

@@ -21,6 +21,8 @@ class Desktop : Pinned {
 public:
     /// Must precede the QApplication.
     static void prepare();
+    /// Without one, making the QApplication aborts the program.
+    static bool hasDisplay();
 
     explicit Desktop(const Settings& settings);
 

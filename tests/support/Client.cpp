@@ -84,7 +84,7 @@ bool Client::shows(const QString& path)
     return found && found->onScreen();
 }
 
-std::string Client::enabled()
+QStringList Client::enabledButtons()
 {
     constexpr int disabled = 3;
     QStringList names;
@@ -92,7 +92,7 @@ std::string Client::enabled()
          {"cash", "help", "line1", "line3", "line5", "line7", "line9", "line10", "line15", "bet", "double", "start"})
         if (const Clip* button = game()->find(name); button && button->currentFrame() != disabled)
             names.append(name);
-    return names.join(' ').toStdString();
+    return names;
 }
 
 QPointF Client::pointOf(const QString& path)

@@ -41,8 +41,9 @@ public:
     bool shows(const QString& path);
     std::string text(const QString& path) { return clip(path).text().toStdString(); }
     int frame(const QString& path) { return clip(path).currentFrame(); }
-    /// The names of the row's enabled buttons, from left to right, with blanks between.
-    std::string enabled();
+    /// The names of the row's enabled buttons, from left to right.
+    QStringList enabledButtons();
+    std::string enabled() { return enabledButtons().join(' ').toStdString(); }
 
     /// The middle of its hit area, on the stage.
     QPointF pointOf(const QString& path);

@@ -44,7 +44,7 @@ protected:
         server.takeMethods();
     }
 
-    bool idle() { return frame("msg") == 4 && enabled().find("help") != std::string::npos; }
+    bool idle() { return frame("msg") == 4 && enabledButtons().contains("help"); }
     Duration untilIdle()
     {
         return advanceUntil([this] { return idle(); });

@@ -1,0 +1,178 @@
+#include "Bench.h"
+#include "desktop/StageView.h"
+#include "support/Client.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace slot::bench {
+namespace {
+
+constexpr QSize fullHd(1920, 1080);
+
+struct Scene {
+    const char* game;
+    int bonusSymbol;
+    const char* name;
+    /// Scripts the server, and gives the buttons that the player presses as soon as they can be.
+    QStringList (*script)(test::ScriptedServer&);
+};
+
+const Scene scenes[] = {
+    {"Tolvarek", 7, "the rubble falls",
+     [](test::ScriptedServer& server) {
+         server.reply("startBonusGame", {{"win", 90}, {"xBet", 10}});
+         server.reply("startBonusGame", {{"win", 0}});
+         return QStringList{"start", "start"};
+     }},
+    {"Mirvendel", 7, "jumps and falls",
+     [](test::ScriptedServer& server) {
+         for (const int win : {150, 0, 0})
+             server.reply("startBonusGame", {{"win", win}, {"xBet", 10}, {"allwin", 150}});
+         return QStringList{"start", "start", "start"};
+     }},
+    {"Brasmolt", 8, "barrels and cards",
+     [](test::ScriptedServer& server) {
+         server.reply("startBonusGame", {{"xBet", 2}});
+         server.reply("startBonusRisk", {{"cardColor", "red"}});
+         return QStringList{"line1", "line3", "line1", "start"};
+     }},
+    {"Quenvisk", 8, "the wheel and the bomb",
+     [](test::ScriptedServer& server) {
+         server.reply("startBonusGame", {{"state", 1}, {"xBet", 0}});
+         server.reply("stopBonusGame", {{"state", "bonus_end"}});
+         return QStringList{"line9"};
+     }},
+};
+
+/// A client in a window. A frame is one step of its clock with everything that this draws and hands to the screen.
+class Screen : QObject {
+public:
+    Screen()
+    {
+        view_.resize(fullHd);
+        view_.viewport()->installEventFilter(this);
+        view_.show();
+        while (!view_.windowHandle()->isExposed())
+            QApplication::processEvents();
+    }
+
+    /// The cost of those frames that draw anything.
+    std::vector<double> runUntil(const std::function<bool()>& done)
+    {
+        std::vector<double> costs;
+        while (!done()) {
+            painted_ = false;
+            const Stopwatch watch;
+            client.advance(Clock::framePeriod);
+            for (int pass = 0; pass < 3; ++pass) // the scene tells the view, and the view the window
+                QApplication::processEvents();
+            if (painted_)
+                costs.push_back(watch.ms());
+        }
+        return costs;
+    }
+
+    std::vector<double> runFor(Duration span)
+    {
+        const Duration end = client.clock.now() + span;
+        return runUntil([&] { return client.clock.now() >= end; });
+    }
+
+    test::Client client;
+
+private:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        painted_ |= event->type() == QEvent::Paint;
+        return false;
+    }
+
+    StageView view_{client.context.stage};
+    bool painted_ = false;
+};
+
+double fullScreenCopy()
+{
+    QImage source(fullHd, QImage::Format_RGB32);
+    source.fill(Qt::darkBlue);
+    QImage target = source.copy();
+    std::vector<double> costs;
+    for (int i = 0; i < 200; ++i) {
+        const Stopwatch watch;
+        QPainter(&target).drawImage(0, 0, source);
+        costs.push_back(watch.ms());
+    }
+    return percentile(costs, 0.5);
+}
+
+void print(const QString& what, const std::vector<double>& costs, double copy)
+{
+    const double median = percentile(costs, 0.5);
+    const double slow = percentile(costs, 0.99);
+    std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n", qUtf8Printable(what),
+                costs.size(), median, median / copy, slow, slow / copy, percentile(costs, 1),
+                median <= 4 && slow <= 8 ? "met" : "MISSED");
+}
+
+QJsonObject spinOf(int first)
+{
+    return {{"balance", 5000},
+            {"matrix", QJsonArray{first, 1, 2, first, 4, 5, 0, 1, 2, 3, 4, 6, 3, 1, first}},
+            {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}};
+}
+
+/// From the press until the first reel has stood still.
+std::vector<double> spinThreeTimes(Screen& screen)
+{
+    std::vector<double> costs;
+    for (int spin = 0; spin < 3; ++spin) {
+        screen.client.server.reply("startGame", spinOf(0));
+        screen.client.server.delay("startGame", 1s);
+        screen.client.tap("start");
+        std::ranges::copy(screen.runFor(1900ms), std::back_inserter(costs));
+        screen.runFor(2s);
+    }
+    return costs;
+}
+
+std::vector<double> playBonus(Screen& screen, const Scene& scene)
+{
+    test::Client& client = screen.client;
+    client.server.reply("startGame", spinOf(scene.bonusSymbol));
+    QStringList presses = scene.script(client.server);
+    client.tap("start");
+    screen.runUntil([&] { return client.find("game_bonus"); });
+    return screen.runUntil([&] {
+        const QStringList enabled = client.enabledButtons();
+        if (!presses.isEmpty() && enabled.contains(presses.front()))
+            client.tap(presses.takeFirst());
+        else if (presses.isEmpty() && enabled.contains("start") && client.find("game_bonus.cards1"))
+            client.tap("game_bonus.cards1.black");
+        return !client.find("game_bonus");
+    });
+}
+
+} // namespace
+
+void measureFrames()
+{
+    const double copy = fullScreenCopy();
+    std::printf("Frames at 1920 × 1080; one full-screen copy (×) takes %.2f ms.\n\n"
+                "| scene | frames | median, target 4 ms | 99th percentile, target 8 ms | worst | |\n"
+                "|---|---|---|---|---|---|\n",
+                copy);
+    for (const Scene& scene : scenes) {
+        Screen screen;
+        screen.client.start();
+        screen.client.tapTile(scene.game);
+        screen.runFor(2s);
+        print(QString(scene.game) + ", five reels", spinThreeTimes(screen), copy);
+        print(QString(scene.game) + ", " + scene.name, playBonus(screen, scene), copy);
+    }
+}
+
+} // namespace slot::bench
