@@ -82,7 +82,7 @@ Script Account::create()
     Platform& platform = root_.platform();
     root_.server.login = createUserLogin(platform.random, root_.getUnixTime());
     root_.server.passw = createUserPassword(platform.random);
-    nicname_ = registration_.fields["nicname"].toString();
+    nicname_ = registration_.fields.value("nicname").toString();
 
     const Device device = platform.app.device().value_or(Device{"not supported", "not supported"});
     RequestRecord request =

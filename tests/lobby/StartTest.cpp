@@ -1,1 +1,165 @@
 #include "support/ClientTest.h"
+
+#include <set>
+
+namespace slot::test {
+namespace {
+
+constexpr auto accountFile = "configApp.xml";
+
+using Start = ClientTest;
+
+TEST_F(Start, TheFirstRegistersANewAccountAndKeepsItOnlyOnceAccepted)
+{
+    server.delay("registration", 1s);
+    server.delay("getConfig", 1s);
+    advance(500ms); // half a second counts as the next one
+    start();
+
+    const QJsonObject registration = server.calls.at(0).request;
+    const QString username = registration["username"].toString();
+    EXPECT_EQ(username.mid(10), "1781524801");
+    EXPECT_EQ(server.lastOf("registration"),
+              (QJsonObject{{"brand", "Bench 3"}, {"android", "Test 12"}, {"version", "9.8.7"}}));
+    EXPECT_THAT(storage.files, IsEmpty());
+    EXPECT_FALSE(secrets.secret);
+    EXPECT_TRUE(app.awake);
+
+    advance(1s);
+    EXPECT_EQ(storage.files.at(accountFile), "<xml><login>" + username + "</login><games></games></xml>");
+    EXPECT_EQ(secrets.secret, registration["password"].toString());
+    EXPECT_EQ(server.calls.at(1).request,
+              (QJsonObject{{"method", "getConfig"}, {"username", username}, {"password", registration["password"]}}));
+    EXPECT_TRUE(shows("LobbyApp.loadingApp"));
+    EXPECT_FALSE(shows("LobbyApp.menu"));
+    EXPECT_THAT(sockets.peers, IsEmpty());
+
+    advance(1s);
+    EXPECT_FALSE(shows("LobbyApp.loadingApp"));
+    EXPECT_EQ(text("LobbyApp.menu.credit"), "5000");
+}
+
+TEST_F(Start, ALostRegistrationIsSentAgainAsItWasEvenFromAnUnknownDevice)
+{
+    app.model.reset();
+    server.lose("registration");
+    start();
+
+    EXPECT_THAT(server.takeMethods(), ElementsAre("registration", "registration", "getConfig"));
+    EXPECT_EQ(server.calls.at(1).request, server.calls.at(0).request);
+    EXPECT_EQ(server.lastOf("registration"),
+              (QJsonObject{{"brand", "not supported"}, {"android", "not supported"}, {"version", "9.8.7"}}));
+}
+
+TEST_F(Start, AnAccountThatAppearsDuringTheRegistrationIsTakenOverUntouched)
+{
+    server.delay("registration", 1s);
+    start();
+    const QString file = storage.files[accountFile] = "<xml><login>quicker</login></xml>";
+    secrets.secret = "its own";
+    advance(1s);
+
+    EXPECT_EQ(storage.files.at(accountFile), file);
+    EXPECT_EQ(server.calls.back().request,
+              (QJsonObject{{"method", "getConfig"}, {"username", "quicker"}, {"password", "its own"}}));
+}
+
+TEST(LaterStart, AsksForTheConfigurationWithTheStoredAccount)
+{
+    const struct {
+        const char* file;
+        std::optional<QString> secret;
+        const char* login;
+        QString password;
+    } cases[] = {
+        {"<xml>\n  <login>ann</login>\n  <games/>\n</xml>", "kept", "ann", "kept"},
+        {"<xml><login>ann</login><passw>old</passw></xml>", "kept", "ann", "kept"},
+        {"<xml><login>ann</login><passw>a&amp;b</passw><nicname>x</nicname></xml>", std::nullopt, "ann", "a&b"},
+        {"<xml/>", std::nullopt, "", ""},
+    };
+    for (const auto& [file, secret, login, password] : cases) {
+        SCOPED_TRACE(file);
+        Client client;
+        client.storage.files[accountFile] = file;
+        client.secrets.secret = secret;
+        client.start();
+
+        ASSERT_THAT(client.server.takeMethods(), ElementsAre("getConfig"));
+        EXPECT_EQ(client.server.calls[0].request,
+                  (QJsonObject{{"method", "getConfig"}, {"username", login}, {"password", password}}));
+        EXPECT_EQ(client.secrets.secret.value_or(""), password);
+        EXPECT_EQ(client.storage.files.at(accountFile), file);
+    }
+}
+
+TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)
+{
+    constexpr auto sound = "<xml><login>ann</login><passw>old</passw></xml>";
+    const struct {
+        const char* file;
+        void (*fault)(Client&);
+        std::string message;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {nullptr, [](Client& c) { c.server.refuse("registration", "Нельзя"); }, "Нельзя", {"registration"}},
+        {nullptr, [](Client& c) { c.secrets.writable = false; }, "сохранить пароль", {"registration"}},
+        {nullptr, [](Client& c) { c.storage.writable = false; }, "сохранить файл", {"registration"}},
+        {sound, [](Client& c) { c.server.refuse("getConfig", "Закрыто"); }, "Закрыто", {"getConfig"}},
+        {sound, [](Client& c) { c.storage.readable = false; }, "прочитать файл", {}},
+        {sound, [](Client& c) { c.secrets.readable = false; }, "прочитать пароль", {}},
+        {sound, [](Client& c) { c.secrets.writable = false; }, "сохранить пароль", {}},
+        {"<xml><login>ann</login>", [](Client&) {}, "повреждён", {}},
+        {"", [](Client&) {}, "повреждён", {}},
+    };
+    for (const auto& [file, fault, message, sent] : cases) {
+        SCOPED_TRACE(message);
+        Client client;
+        if (file)
+            client.storage.files[accountFile] = file;
+        const auto before = client.storage.files;
+        fault(client);
+        client.start();
+        ASSERT_THAT(client.dialogs.texts(),
+                    ElementsAre(testing::MatchesRegex("Ошибка!\\|.*" + message + ".*\\|ЗАКРЫТЬ")));
+        EXPECT_FALSE(client.app.exitCode);
+
+        client.answer("ЗАКРЫТЬ");
+        client.advance(10s);
+        EXPECT_EQ(client.app.exitCode, 0);
+        EXPECT_EQ(client.server.takeMethods(), sent);
+        EXPECT_EQ(client.storage.files, before);
+        EXPECT_TRUE(client.shows("LobbyApp.loadingApp"));
+    }
+}
+
+TEST(NewAccount, HasDistinctSymbolsDrawnEvenlyFromTheWholeAlphabet)
+{
+    const QString symbols = "abcdefghijklmnoprstuvxyzABCDEFGHIJKLMNOPRSTUVXYZ1234567890";
+    const struct {
+        QString alphabet;
+        int length;
+        QString (*make)(Random&);
+    } kinds[] = {
+        {symbols, 10, [](Random& random) { return createUserLogin(random, 77).chopped(2); }},
+        {symbols + ".,()[]!?&^%@*$", 15, createUserPassword},
+    };
+    for (const auto& [alphabet, length, make] : kinds) {
+        constexpr int draws = 3000;
+        SeededRandom random(1);
+        std::map<QChar, int> counts;
+        for (int draw = 0; draw < draws; ++draw) {
+            const QString made = make(random);
+            ASSERT_EQ(made.size(), length);
+            ASSERT_EQ(std::set(made.begin(), made.end()).size(), length) << made.toStdString();
+            for (const QChar symbol : made)
+                ++counts[symbol];
+        }
+        EXPECT_EQ(counts.size(), alphabet.size());
+        const double fair = double(draws) * length / double(alphabet.size());
+        for (const QChar symbol : alphabet)
+            EXPECT_NEAR(counts[symbol], fair, fair / 5) << symbol.toLatin1();
+    }
+}
+
+} // namespace
+} // namespace slot::test

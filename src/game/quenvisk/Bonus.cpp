@@ -44,7 +44,13 @@ Script Bonus::loadingBonusIntro()
 
 Script Bonus::stopBonusGame(Duration deinitTime)
 {
-    co_await ask(record("stopBonusGame"));
+    while (true) {
+        const ReplyRecord reply = co_await ask(record("stopBonusGame"));
+        if (reply.text("state") == "bonus_end")
+            break;
+        // The report was lost on its way out, and the server has repeated its answer to the last pull.
+        co_await wait(1s);
+    }
     co_await wait(deinitTime);
 }
 

@@ -101,8 +101,14 @@ void GameReel::bindSpinButtons()
 {
     btn.add_event("start", [this] { start_game_reel(); });
     btn.add_event("reelClick", [this] { start_game_reel(); });
-    btn.add_event("bet", [this] { bets_.make_bet(); });
-    btn.add_event("double", [this] { bets_.make_max_bet(); });
+    btn.add_event("bet", [this] {
+        bets_.make_bet();
+        update();
+    });
+    btn.add_event("double", [this] {
+        bets_.make_max_bet();
+        update();
+    });
 }
 
 void GameReel::bindCash()

@@ -22,6 +22,8 @@ constexpr FrameTable arrLopataAnim{range(1, 8)};
 
 constexpr int zekFacingRight = 1;
 constexpr int zekFacingLeft = 5;
+constexpr int frightAlarmed = 16;
+constexpr int frightDucking = 17;
 constexpr int lopataReady = 1;
 constexpr int lopataSpent = 8;
 
@@ -77,9 +79,7 @@ Script Bonus::zekUpAnim()
 /// Walks until the player stops him.
 Script Bonus::zekMovieAnim()
 {
-    placeZek();
-    zek_.gotoAndStop(walk_.goesRight() ? zekFacingRight : zekFacingLeft);
-    zek_.show();
+    standUp();
     mc["zaval"].show();
     showStones(true);
 
@@ -126,16 +126,23 @@ Script Bonus::showPrize(Prize prize, Clip& row)
 
 Script Bonus::zekZavalAnim(Clip& row)
 {
+    // The walking figure is done; the collapse has its own, which stays until the heap lands on it.
+    Clip& fright = mc["fright"];
+    fright.moveTo(zek_.position());
+    fright.gotoAndStop(frightAlarmed);
+    fright.show();
     zek_.hide();
     row.hide();
     co_await wait(200ms);
 
+    fright.gotoAndStop(frightDucking);
     showStones(false);
     snd.playSoundId("ZavalLoss");
     mc["zaval"].hide();
     Clip& zavalLoss = mc["zavalLoss"];
     zavalLoss.gotoAndStop(*arrZavalLossAnim.begin());
     zavalLoss.show();
+    scope.after(4 * 50ms, [&fright] { fright.hide(); });
     scope.after(7 * 50ms, [this] { snd.playSoundId("FlyAngel"); });
     co_await frames(zavalLoss, arrZavalLossAnim, 50ms);
 }
@@ -145,6 +152,14 @@ Script Bonus::lopataAnim()
     snd.playSoundId("LopataHidden");
     co_await frames(mc["lopata"], arrLopataAnim, 80ms);
     mc["zavalLoss"].gotoAndStop(1);
+    standUp();
+}
+
+void Bonus::standUp()
+{
+    placeZek();
+    zek_.gotoAndStop(walk_.goesRight() ? zekFacingRight : zekFacingLeft);
+    zek_.show();
 }
 
 void Bonus::placeZek()

@@ -23,6 +23,7 @@ private:
     Script zekZavalAnim(Clip& row);
     Script lopataAnim();
 
+    void standUp();
     void placeZek();
     void showStones(bool shown) const { showAll("k_", 1, Walk::places, shown); }
 

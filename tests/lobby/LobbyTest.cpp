@@ -1,0 +1,274 @@
+#include "support/GameTest.h"
+
+namespace slot::test {
+namespace {
+
+const QString list = "LobbyApp.swipeContainer.listGame.";
+const QString menu = "LobbyApp.menu.";
+
+class Lobby : public GameTest {
+protected:
+    /// Starts with the stand-in's configuration, but for these fields.
+    void startWith(const QJsonObject& fields)
+    {
+        server.tamper("getConfig", [fields](ScriptedServer::Call& call) { call.reply = merged(call.reply, fields); });
+        start();
+    }
+
+    /// The footer's cashier button, or the version that stands in its place.
+    std::string offer()
+    {
+        QStringList shown{"kassaBtn", "versionLabel", "versionNumber"};
+        shown.removeIf([this](const QString& name) { return !shows(menu + name); });
+        return shown.join(' ').toStdString();
+    }
+
+    VirtualWebViews::Page& openWebGame()
+    {
+        tapTile("WebDice");
+        return webViews.pages.back();
+    }
+
+    std::vector<std::string> takePushed() { return std::exchange(pushed, {}); }
+
+    std::vector<std::string> pushed;
+    std::map<QString, QJsonObject> params;
+    Handle hearing = push.heard.listen([this](const QJsonObject& message) {
+        pushed.push_back(std::to_string(clock.now().count()) + ' ' + message["type"].toString().toStdString());
+        params[message["type"].toString()] = message["params"].toObject();
+    });
+};
+
+// The list and the footer
+
+TEST_F(Lobby, IsBuiltFromTheConfigurationAndCountsGamesThatHaveNoPicture)
+{
+    const QJsonDocument groups = QJsonDocument::fromJson(R"([
+        {"games": ["Brasmolt", "Unknown"], "pos": [{"x": 5, "y": 7}, {"x": 430, "y": 7}]},
+        {"games": ["Unheard", "WebKeno"], "pos": [{"x": 5, "y": 180}, {"x": 431, "y": 181}]}])");
+    startWith({{"arrGameList", groups.array()}, {"balance", 12.5}, {"jackpot", "007.10"}, {"kassaBtn", false}});
+
+    EXPECT_EQ(clip(list + "Brasmolt").toStage({}), QPointF(11 + 5, 34 + 7));
+    EXPECT_EQ(clip(list + "WebKeno").toStage({}), QPointF(11 + 431, 34 + 181));
+    EXPECT_FALSE(find(list + "Unknown"));
+    EXPECT_EQ(text(menu + "countgame"), "4 IN 1");
+    EXPECT_EQ(text(menu + "credit"), "12.5");
+    EXPECT_EQ(text(menu + "jackpot"), "007.10");
+    EXPECT_EQ(offer(), "versionLabel versionNumber");
+    EXPECT_EQ(text(menu + "versionNumber"), "9.8.7");
+}
+
+TEST_F(Lobby, ClosesTheApplicationOnlyOnYesEvenWithNoGames)
+{
+    startWith({{"arrGameList", QJsonArray()}});
+    EXPECT_EQ(text(menu + "countgame"), "0 IN 1");
+
+    tap(menu + "closeApp");
+    EXPECT_THAT(dialogs.texts(), ElementsAre("Закрыть приложение?||НЕТ|ДА"));
+    answer("НЕТ");
+    EXPECT_FALSE(app.exitCode);
+    tap(menu + "closeApp");
+    answer("ДА");
+    EXPECT_EQ(app.exitCode, 0);
+}
+
+TEST_F(Lobby, ADragThatEndsOnItsTileOpensNothing)
+{
+    start();
+    for (const char* name : {"Tolvarek", "WebDice"}) {
+        const QPointF end = pointOf(list + name) + QPointF(30, 0);
+        press(list + name);
+        context.stage.move(end);
+        context.stage.release(end);
+        advance(1s);
+    }
+    EXPECT_FALSE(game());
+    EXPECT_FALSE(webViews.any());
+}
+
+TEST_F(Lobby, TheLastRowCanBeScrolledOutFromUnderTheFooterAndOpened)
+{
+    start();
+    context.stage.press({200, 500});
+    for (double y = 480; y >= 100; y -= 20) {
+        context.stage.move({200, y});
+        advance(16ms);
+    }
+    context.stage.release({200, 100});
+    advance(5s);
+
+    const Clip& tile = clip(list + "WebKeno");
+    EXPECT_LE(tile.toStage(tile.bounds().bottomLeft()).y(), clip("LobbyApp.menu").position().y());
+    tapTile("WebKeno");
+    EXPECT_TRUE(webViews.any());
+}
+
+// Native games
+
+TEST_F(Lobby, LeavingAGameEndsItsTimersSoundsRequestsAndHandlers)
+{
+    start();
+    advance(1s);
+    const std::size_t timers = clock.pendingTimers();
+    for (const char* name : {"Tolvarek", "Mirvendel", "Brasmolt", "Quenvisk"}) {
+        SCOPED_TRACE(name);
+        open(name, 0, {{"mode", true}, {"jackpotWinner", login()}, {"jackpotWin", 900}}); // it polls, and plays music
+        EXPECT_EQ(server.calls.back().folder, name);
+        server.delay("getBalance", 1min);
+        advance(3s);
+        ASSERT_THAT(server.takeMethods(), ElementsAre("getBalance"));
+        ASSERT_TRUE(audio.source);
+
+        leaveGame();
+        takeSounds();
+        app.activeChanged.emit(false);
+        advance(10s);
+        EXPECT_FALSE(game());
+        EXPECT_EQ(clock.pendingTimers(), timers);
+        EXPECT_THAT(server.takeMethods(), IsEmpty());
+        EXPECT_THAT(takeSounds(), IsEmpty());
+        EXPECT_FALSE(audio.source);
+    }
+}
+
+TEST_F(Lobby, AGameCanBeLeftOnlyBetweenRoundsAndOnlyOnYes)
+{
+    open("Tolvarek");
+    nextSpin(990);
+    tap("start");
+    tap("bg_game.appClose");
+    EXPECT_THAT(dialogs.texts(), ElementsAre("Внимание!!!|Сейчас Вы не можете выйти в меню|OK"));
+    answer("OK");
+
+    untilIdle();
+    press("bg_game.appClose");
+    EXPECT_THAT(dialogs.texts(), ElementsAre("Выйти в меню?||НЕТ|ДА"));
+    answer("НЕТ");
+    ASSERT_TRUE(game());
+    leaveGame();
+    EXPECT_FALSE(game());
+    EXPECT_TRUE(shows(list + "Tolvarek"));
+}
+
+// Web games
+
+TEST_F(Lobby, AWebGameOpensOnceAndGetsTheEscapedAccountOnEveryLoad)
+{
+    storage.files["configApp.xml"] = "<xml><login>a');evil('</login></xml>";
+    secrets.secret = "я\\\n$";
+    server.reply("getConfig", {{"arrGameList", QJsonArray{QJsonObject{{"games", QJsonArray{"WebDice"}}}}}});
+    start();
+    advance(1499ms);
+    const auto& page = openWebGame();
+    tapTile("WebDice");
+    EXPECT_EQ(webViews.pages.size(), 1);
+    EXPECT_EQ(page.url.toString(), "https://game.test/html5/WebDice/index.html?rnd=1781524801");
+    EXPECT_THAT(page.scripts, IsEmpty());
+
+    page.client.loaded(200);
+    page.client.loaded(200);
+    const std::pair handOver{QString(R"(setAutentification('a\u0027);evil(\u0027', '\u044f\u005c\u000a$'))"),
+                             QUrl("https://game.test/html5/")};
+    EXPECT_THAT(page.scripts, ElementsAre(handOver, handOver));
+}
+
+TEST_F(Lobby, AWebGameClosesOnItsOwnWordOrWhenItFailsToLoad)
+{
+    start();
+    const auto& page = openWebGame();
+    for (const char* message : {R"({"type":"score"})", "closeGame", R"(["closeGame"])", ""})
+        page.client.message(message);
+    EXPECT_TRUE(page.open);
+    page.client.message(R"({"type":"closeGame"})");
+    EXPECT_FALSE(page.open);
+
+    openWebGame().client.failed();
+    EXPECT_FALSE(webViews.any());
+
+    openWebGame().client.loaded(404);
+    EXPECT_FALSE(webViews.any());
+    EXPECT_THAT(webViews.pages.back().scripts, IsEmpty());
+    EXPECT_EQ(webViews.pages.size(), 3);
+    EXPECT_FALSE(dialogs.any());
+}
+
+// The push channel
+
+TEST_F(Lobby, IntroducesItselfToThePushServerAndThenAsksOnItsThreePeriods)
+{
+    startWith({{"mode", true}});
+    advance(4500ms);
+
+    EXPECT_EQ(pushed.at(0), "0 connect");
+    EXPECT_THAT(pushed, testing::UnorderedElementsAre("0 connect", "1000 checkJackpot", "2000 checkJackpot",
+                                                      "3000 checkJackpot", "4000 checkJackpot", "1500 checkBalance",
+                                                      "3000 checkBalance", "4500 checkBalance", "2000 checkKassa",
+                                                      "4000 checkKassa"));
+    for (const char* type : {"connect", "checkBalance", "checkKassa"})
+        EXPECT_EQ(params[type], (QJsonObject{{"l", login()}, {"p", *secrets.secret}})) << type;
+    EXPECT_EQ(params["checkJackpot"], (QJsonObject{{"mode", true}}));
+    ASSERT_EQ(sockets.peers.size(), 1);
+    EXPECT_EQ(sockets.peers.back().host, "push.test");
+}
+
+TEST_F(Lobby, PushMessagesKeepTheFooterCurrentAlsoUnderAGame)
+{
+    startWith({{"mode", true}, {"jackpot", 1}});
+    openGame("Mirvendel");
+    push.say({{"type", "balance"}, {"credit", 12345678901.25}});
+    push.say({{"type", "jackpot"}, {"mode", true}, {"jackpot", "0100.50"}});
+    for (const QJsonValue& mode : {QJsonValue(false), QJsonValue("true"), QJsonValue(1), QJsonValue()})
+        push.say({{"type", "jackpot"}, {"mode", mode}, {"jackpot", 2}});
+    push.say({{"type", "news"}, {"credit", 3}, {"jackpot", 3}, {"mode", true}});
+    push.sendBytes(PushPeer::frame("2::"));
+    leaveGame();
+
+    EXPECT_EQ(text(menu + "credit"), "12345678901.25");
+    EXPECT_EQ(text(menu + "jackpot"), "0100.50");
+    EXPECT_EQ(offer(), "kassaBtn");
+    EXPECT_TRUE(push.connected());
+}
+
+TEST_F(Lobby, ThePushServerWithdrawsAndOffersTheCashier)
+{
+    start();
+    const std::pair<QJsonValue, bool> turns[] = {
+        {false, false}, {true, true}, {0, false}, {"0", true}, {"", false}, {1, true}, {QJsonValue::Undefined, false}};
+    for (const auto& [status, offered] : turns) {
+        push.say({{"type", "statusKassa"}, {"status", status}});
+        EXPECT_EQ(offer(), offered ? "kassaBtn" : "versionLabel versionNumber");
+    }
+}
+
+TEST_F(Lobby, ReopensAClosedOrBrokenPushChannelAtTheNextCheckAndQueuesNothing)
+{
+    start();
+    takePushed();
+    push.hangUp();
+    advance(3s);
+    EXPECT_THAT(takePushed(), ElementsAre("3000 connect"));
+
+    push.hangUp("reset by peer");
+    server.probeStatus = 0;
+    advance(5s);
+    server.probeStatus = 200;
+    advance(1s);
+    EXPECT_THAT(takePushed(), ElementsAre("9000 connect"));
+    EXPECT_FALSE(dialogs.any());
+}
+
+TEST_F(Lobby, APushAttemptThatHangsIsStoppedWhenTheNextReplacesIt)
+{
+    start();
+    const Handle mute = sockets.accepted.listen([](VirtualSockets::Peer& peer) { peer.onHeard = nullptr; });
+    push.hangUp();
+    advance(6s);
+
+    std::vector<bool> alive;
+    for (const VirtualSockets::Peer& peer : sockets.peers)
+        alive.push_back(peer.open);
+    EXPECT_THAT(alive, ElementsAre(false, false, true));
+}
+
+} // namespace
+} // namespace slot::test
