@@ -16,20 +16,27 @@ public:
     Handle listen(Listener listener)
     {
         std::erase_if(entries_, [](const auto& entry) { return entry.expired(); });
-        auto entry = std::make_shared<Listener>(std::move(listener));
+        auto entry = std::make_shared<Entry>(std::move(listener));
         entries_.push_back(entry);
-        return Handle([entry] {});
+        return Handle([entry] { entry->dropped = true; });
     }
 
     void emit(Args... args) const
     {
-        for (const auto& entry : std::vector(entries_))
-            if (const auto listener = entry.lock())
-                (*listener)(args...);
+        for (const auto& held : std::vector(entries_))
+            if (const auto entry = held.lock(); entry && !entry->dropped)
+                entry->listener(args...);
     }
 
 private:
-    std::vector<std::weak_ptr<Listener>> entries_;
+    struct Entry {
+        explicit Entry(Listener call) : listener(std::move(call)) {}
+
+        Listener listener;
+        bool dropped = false; // a listener outlives its handle while it runs, and may emit again
+    };
+
+    std::vector<std::weak_ptr<Entry>> entries_;
 };
 
 } // namespace slot

@@ -28,7 +28,7 @@ GameList::GameList(Clip& lobby, const std::vector<GameListRow>& arrGameList, Sel
 
     // The scroller measures the whole stage, so this leaves room to bring the last row out from under the footer.
     containerEnd.setY(listGame.bounds().height() + 100);
-    scroll_.emplace(listGame, Stage::area, Stage::area.toRect(), verticalOnly);
+    scroll_.emplace(listGame, lobby.stage().root(), verticalOnly, Stage::area, Stage::area.toRect());
 }
 
 void GameList::addTile(Clip& listGame, const ListedGame& game)

@@ -114,10 +114,10 @@ void WebSocket::receive(const QByteArray& bytes)
 void WebSocket::readHeader()
 {
     const QByteArray emptyLine = "\r\n\r\n";
-    const qsizetype length = buffer_.indexOf(emptyLine);
-    if (length < 0 && buffer_.size() <= largestHeader)
+    const qsizetype length = buffer_.left(largestHeader).indexOf(emptyLine);
+    if (length < 0 && buffer_.size() < largestHeader)
         return;
-    if (length < 0 || length > largestHeader || !accepts(buffer_.left(length))) {
+    if (length < 0 || !accepts(buffer_.left(length))) {
         state_ = State::closed;
         return;
     }

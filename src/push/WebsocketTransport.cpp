@@ -11,8 +11,10 @@ WebsocketTransport::WebsocketTransport(Platform& platform, QString hostname, boo
       events_(std::move(events))
 {
     greeting_ = platform.http.send({.url = address("http")}, [this](const HttpResponse& response) {
-        if (response.status != 0)
-            openWebSocket();
+        if (response.status == 0)
+            return;
+        sessionId_ = QString::fromUtf8(response.body).section(':', 0, 0);
+        openWebSocket();
     });
 }
 
@@ -32,9 +34,11 @@ QStringList WebsocketTransport::decode(const QString& data)
     QStringList messages;
     for (QStringView rest = data; rest.startsWith(FRAME);) {
         const qsizetype mark = rest.indexOf(FRAME, 1);
+        const QStringView digits = rest.sliced(1, std::max<qsizetype>(0, mark - 1));
         bool readable = false;
-        const qsizetype length = mark < 0 ? 0 : rest.sliced(1, mark - 1).toUInt(&readable);
-        if (!readable || length > rest.size() - mark - 1)
+        const qsizetype length = digits.toUInt(&readable);
+        if (!readable || !std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); }) ||
+            length > rest.size() - mark - 1)
             break;
         messages.append(rest.sliced(mark + 1, length).toString());
         rest = rest.sliced(mark + 1 + length);

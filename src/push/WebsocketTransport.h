@@ -19,6 +19,7 @@ public:
 
     /// Dropped unless the connection is open.
     void send(const QByteArray& message);
+    const QString& sessionId() const { return sessionId_; }
 
     /// The messages in the text of one frame.
     static QStringList decode(const QString& data);
@@ -31,6 +32,7 @@ private:
     QString hostname_;
     bool isSecure_;
     QString route_;
+    QString sessionId_;
     Events events_;
     Handle greeting_;
     std::optional<WebSocket> webSocket_;

@@ -31,13 +31,16 @@ void ScrollBar::update(const ScrollAxis& axis, const QRectF& viewport)
     const double along = std::clamp(axis.relative(), 0.0, 1.0);
     const double free = std::max(SCROLLBAR_MIN_LENGTH_WHEN_FREE, axis.window() * axis.window() / axis.length());
     const double squeezed = free - axis.window() * std::abs(axis.relative() - along);
-    const double length = std::max(SCROLLBAR_MIN_LENGTH_WHEN_BOUNCING, squeezed) * side / axis.window();
+    const double length = std::max(SCROLLBAR_MIN_LENGTH_WHEN_BOUNCING, squeezed);
+    const double scale = side / axis.window();
 
-    (*clip_)["body"].setSize({SCROLLBAR_THICKNESS, std::max(0.0, length - SCROLLBAR_THICKNESS)});
+    clip_->setScale(scale);
+    (*clip_)["body"].setSize({SCROLLBAR_THICKNESS, length - SCROLLBAR_THICKNESS});
     (*clip_)["tail"].setY(length);
-    const double offset = (side - length) * along;
+    const double offset = (side - length * scale) * along;
     if (vertical)
-        clip_->moveTo({viewport.right() - SCROLLBAR_SIDE_MARGIN - SCROLLBAR_THICKNESS, viewport.top() + offset});
+        clip_->moveTo(
+            {viewport.right() - SCROLLBAR_SIDE_MARGIN - SCROLLBAR_THICKNESS * scale, viewport.top() + offset});
     else
         clip_->moveTo({viewport.left() + offset, viewport.bottom() - SCROLLBAR_SIDE_MARGIN});
 }

@@ -6,35 +6,38 @@
 
 namespace slot {
 
-ScrollController::ScrollController(Clip& content, const QRectF& containerViewport, const QRect& contentRect,
-                                   const Options& options)
-    : stage_(content.stage()),
+ScrollController::ScrollController(Clip& content, Clip& container, const Options& startingOptions,
+                                   const std::optional<QRectF>& containerViewport, const QRect& contentRect,
+                                   double scaleRatio)
+    : options(startingOptions),
       content_(content),
-      viewport_(containerViewport),
-      options_(options),
-      frames_(stage_.clock()),
-      scope_(stage_.clock())
+      container_(container),
+      viewport_(containerViewport.value_or(container.bounds())),
+      frames_(content.stage().clock()),
+      scope_(content.stage().clock())
 {
-    Clip& container = stage_.root();
-    const QSizeF range = container.bounds().size().expandedTo(contentRect.size());
-    const QPointF window = content.fromStage(viewport_.bottomRight()) - content.fromStage(viewport_.topLeft());
-    x_.setRange(contentRect.x(), std::trunc(range.width()), std::trunc(window.x()));
-    y_.setRange(contentRect.y(), std::trunc(range.height()), std::trunc(window.y()));
-
-    if (options.horizontalScrollingEnabled && options.displayHorizontalScrollbar && x_.end() > x_.start())
-        horizontalBar_.emplace(container, Qt::Horizontal);
-    if (options.verticalScrollingEnabled && options.displayVerticalScrollbar && y_.end() > y_.start())
-        verticalBar_.emplace(container, Qt::Vertical);
-    scrollTo(contentRect.topLeft(), false);
+    const auto cut = [](QSizeF size) { return QSize(toInt(size.width()), toInt(size.height())); };
+    const auto inContent = [&](QPointF point) { return content.fromStage(container.toStage(point)); };
+    window_ = cut(QRectF(inContent(viewport_.topLeft()), inContent(viewport_.bottomRight())).size());
+    const QSize least = cut(container.bounds().size() / (scaleRatio > 0 ? scaleRatio : 1));
+    setContentRect({contentRect.topLeft(), contentRect.size().expandedTo(least)});
+    scrollToOrigin(false);
 
     scope_.keep(container.track(Pointer::press, [this](QPointF point) { press(point); }));
     scope_.keep(container.track(Pointer::move, [this](QPointF point) { move(point); }));
-    scope_.keep(container.track(Pointer::release, [this](QPointF point) { release(point); }));
+    for (const Pointer event : {Pointer::release, Pointer::releaseOutside})
+        scope_.keep(container.track(event, [this](QPointF point) { release(point); }));
 }
 
 ScrollController::~ScrollController()
 {
-    stage_.setChildrenTakePresses(true);
+    container_.setChildrenTakePresses(true);
+}
+
+void ScrollController::setContentRect(const QRect& rect)
+{
+    x_.setRange(rect.x(), rect.width(), window_.width());
+    y_.setRange(rect.y(), rect.height(), window_.height());
 }
 
 void ScrollController::scrollTo(QPointF position, bool animated)
@@ -43,9 +46,8 @@ void ScrollController::scrollTo(QPointF position, bool animated)
     if (animated) {
         x_.aimAt(position.x());
         y_.aimAt(position.y());
-        lastStep_ = stage_.clock().now();
-        if (!inMotion_)
-            frames_.restart(everyFrame());
+        lastStep_ = scope_.clock().now();
+        startFrames();
     } else {
         x_.jumpTo(position.x());
         y_.jumpTo(position.y());
@@ -62,13 +64,12 @@ void ScrollController::scrollToPage(QPoint page, bool animated)
 
 void ScrollController::press(QPointF point)
 {
-    if (pagingLock_)
+    if (paused_ || pagingLock_)
         return;
     touching_ = true;
     steppedSincePress_ = false;
     previousFinger_ = finger_ = point;
-    if (!inMotion_)
-        frames_.restart(everyFrame());
+    startFrames();
 }
 
 void ScrollController::move(QPointF point)
@@ -78,7 +79,7 @@ void ScrollController::move(QPointF point)
     pendingMove_ = true;
     scrolling_ = true;
     finger_ = point;
-    if (!stage_.root().bounds().contains(point))
+    if (!container_.bounds().contains(container_.fromStage(point)))
         release(point);
 }
 
@@ -94,7 +95,7 @@ void ScrollController::release(QPointF point)
         else
             onEnterFrame();
     }
-    if (options_.pagingEnabled)
+    if (options.pagingEnabled)
         choosePage();
 }
 
@@ -110,9 +111,15 @@ void ScrollController::choosePage()
     scrollToPage({pageOf(x_, currentPage_.x()), pageOf(y_, currentPage_.y())}, true);
 }
 
+void ScrollController::startFrames()
+{
+    if (!std::exchange(inMotion_, true))
+        frames_.run(everyFrame());
+}
+
 Script ScrollController::everyFrame()
 {
-    for (inMotion_ = true; inMotion_;) {
+    while (true) {
         co_await nextFrame();
         onEnterFrame();
     }
@@ -120,17 +127,18 @@ Script ScrollController::everyFrame()
 
 void ScrollController::onEnterFrame()
 {
-    const Duration now = stage_.clock().now();
+    const Duration now = scope_.clock().now();
     if (now <= lastStep_)
         return;
     steppedSincePress_ = true;
     step(double((now - std::exchange(lastStep_, now)).count()));
 
     const bool still = speed().isNull();
-    stage_.setChildrenTakePresses(still);
+    container_.setChildrenTakePresses(still);
     if (still && !forced_ && !touching_ && !x_.bouncing() && !y_.bouncing()) {
         pagingLock_ = false;
         inMotion_ = false;
+        frames_.clear();
         for (auto* bar : {&horizontalBar_, &verticalBar_})
             if (*bar)
                 (*bar)->fadeOut();
@@ -147,8 +155,8 @@ void ScrollController::step(double dt)
             stop();
     } else if (touching_ || pendingMove_) {
         const QPointF delta = content_.fromStage(std::exchange(previousFinger_, finger_)) - content_.fromStage(finger_);
-        x_.follow(options_.horizontalScrollingEnabled ? delta.x() : 0, dt);
-        y_.follow(options_.verticalScrollingEnabled ? delta.y() : 0, dt);
+        x_.follow(options.horizontalScrollingEnabled ? delta.x() : 0, dt);
+        y_.follow(options.verticalScrollingEnabled ? delta.y() : 0, dt);
         pendingMove_ = false;
     } else if (const std::array onEnd{x_.coast(dt), y_.coast(dt)}; onEnd[0] || onEnd[1]) {
         stop();
@@ -171,11 +179,17 @@ void ScrollController::stop()
 
 void ScrollController::showWindow()
 {
-    content_.setScrollRect({scrollPosition(), QSizeF(x_.window(), y_.window())});
-    if (horizontalBar_)
-        horizontalBar_->update(x_, viewport_);
-    if (verticalBar_)
-        verticalBar_->update(y_, viewport_);
+    const auto update = [this](auto& bar, Qt::Orientation orientation, const ScrollAxis& axis, bool wanted) {
+        if (!wanted || axis.end() <= axis.start())
+            return bar.reset();
+        if (!bar)
+            bar.emplace(container_, orientation);
+        bar->update(axis, viewport_);
+    };
+    content_.setScrollRect({scrollPosition(), window_});
+    update(horizontalBar_, Qt::Horizontal, x_,
+           options.horizontalScrollingEnabled && options.displayHorizontalScrollbar);
+    update(verticalBar_, Qt::Vertical, y_, options.verticalScrollingEnabled && options.displayVerticalScrollbar);
 }
 
 } // namespace slot

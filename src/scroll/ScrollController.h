@@ -5,7 +5,7 @@
 namespace slot {
 
 /// Kinetic touch scrolling: the content follows the finger, flies on, and springs back from either end.
-/// Any press on the stage drives it, and while it has speed nothing on the stage can be pressed.
+/// Any press on the container drives it, and while it has speed nothing in the container can be pressed.
 /// It is attached for as long as it lives.
 class ScrollController : Pinned {
 public:
@@ -17,19 +17,35 @@ public:
         bool pagingEnabled = false;
     };
 
-    /// The viewport is in stage coordinates, the content rectangle in the content's. The range is at least as large
-    /// as the box around everything now on the stage.
-    ScrollController(Clip& content, const QRectF& containerViewport, const QRect& contentRect, const Options& options);
+    /// The viewport is in the container's coordinates, the content rectangle in the content's. The box around
+    /// everything now in the container is the default viewport and, divided by the scale ratio, the least range.
+    ScrollController(Clip& content, Clip& container, const Options& startingOptions,
+                     const std::optional<QRectF>& containerViewport = {}, const QRect& contentRect = {},
+                     double scaleRatio = 1);
     ~ScrollController();
 
     /// A finger is dragging, or let go a moment ago: the tap that ends a drag means nothing.
     bool scrolling() const { return scrolling_; }
     QPointF scrollPosition() const { return {x_.position(), y_.position()}; }
     QPointF speed() const { return {x_.speed(), y_.speed()}; }
+    bool touchingScreen() const { return touching_; }
+    QRectF contentRect() const { return {x_.start(), y_.start(), x_.length(), y_.length()}; }
+    const QRectF& containerViewport() const { return viewport_; }
+
+    /// It is never smaller than the window.
+    void setContentRect(const QRect& rect);
+    void pauseScrolling() { paused_ = true; }
+    void resumeScrolling() { paused_ = false; }
 
     void scrollTo(QPointF position, bool animated);
+    void scrollToOrigin(bool animated) { scrollTo({x_.start(), y_.start()}, animated); }
+    void scrollToTop(bool animated) { scrollTo({x_.position(), y_.start()}, animated); }
+    void scrollToBottom(bool animated) { scrollTo({x_.position(), y_.end()}, animated); }
+    void scrollToLeft(bool animated) { scrollTo({x_.start(), y_.position()}, animated); }
+    void scrollToRight(bool animated) { scrollTo({x_.end(), y_.position()}, animated); }
     void scrollToPage(QPoint page, bool animated);
 
+    Options options;
     Signal<> scrollPositionChange;
     Signal<QPoint> pageChange;
 
@@ -39,21 +55,23 @@ private:
     void release(QPointF point);
     void choosePage();
 
+    void startFrames();
     Script everyFrame();
     void onEnterFrame();
     void step(double dt);
     void stop();
     void showWindow();
 
-    Stage& stage_;
     Clip& content_;
+    Clip& container_;
     QRectF viewport_;
-    Options options_;
+    QSize window_;
     ScrollAxis x_;
     ScrollAxis y_;
     std::optional<ScrollBar> horizontalBar_;
     std::optional<ScrollBar> verticalBar_;
 
+    bool paused_ = false;
     bool scrolling_ = false;
     bool touching_ = false;
     bool pendingMove_ = false;

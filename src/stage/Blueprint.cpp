@@ -107,9 +107,10 @@ public:
             design.loop = number(text) != 0;
         else if (key == "autoplay")
             design.autoplay = number(text) != 0;
-        else if (key == "slider")
+        else if (key == "slider") {
             design.slider = compound<SliderRange, 4>(text);
-        else if (key == "labels")
+            return design.slider->step > 0 && design.slider->minimum < design.slider->maximum;
+        } else if (key == "labels")
             for (const QString& label : text.simplified().split(' '))
                 design.labels[label.section('=', 0, 0)] = int(number(label.section('=', 1)));
         else

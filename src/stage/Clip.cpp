@@ -268,7 +268,7 @@ Clip* Clip::clipAt(QPointF point)
         return nullptr;
     for (auto part = children_.rbegin(); part != children_.rend(); ++part)
         if (Clip* found = (*part)->clipAt(point))
-            return found;
+            return childrenTakePresses_ ? found : this;
     return hit_ && hit_->contains(point) ? this : nullptr;
 }
 

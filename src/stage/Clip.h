@@ -54,6 +54,7 @@ public:
     void setX(double x) { set(Property::x, x); }
     void setY(double y) { set(Property::y, y); }
     void setRotation(double degrees) { set(Property::rotate, degrees); }
+    void setScale(double scale) { set(Property::scale, scale); }
     void setAlpha(double alpha) { set(Property::alpha, alpha); }
     /// Scales it from its nominal size.
     void setSize(QSizeF size);
@@ -101,6 +102,8 @@ public:
 
     const std::optional<QRectF>& hitArea() const { return hit_; }
     void setHitArea(const QRectF& area) { hit_ = area; }
+    /// While false, a press on anything in this clip reaches only the clip itself and what holds it.
+    void setChildrenTakePresses(bool take) { childrenTakePresses_ = take; }
     /// The listener gets the point in stage coordinates.
     Handle track(Pointer event, std::function<void(QPointF)> listener);
     Handle on(Pointer event, Callback listener);
@@ -132,6 +135,7 @@ private:
     std::optional<QRectF> hit_;
     int frame_ = 1;
     bool present_ = true;
+    bool childrenTakePresses_ = true;
     Handle nextFrame_;
     std::shared_ptr<Listeners> listeners_;
 

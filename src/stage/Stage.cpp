@@ -46,7 +46,7 @@ void Stage::release(QPointF point)
 
 Clip& Stage::clipAt(QPointF point)
 {
-    Clip* found = childrenTakePresses_ && area.contains(point) ? root_.clipAt(point) : nullptr;
+    Clip* found = area.contains(point) ? root_.clipAt(point) : nullptr;
     return found ? *found : root_;
 }
 
@@ -66,7 +66,8 @@ Stage::Chain Stage::chainAt(QPointF point)
 
 void Stage::send(const Chain& chain, Pointer event, QPointF point)
 {
-    for (const auto& clip : chain)
+    // A copy, since a listener can bring about the release.
+    for (const auto& clip : Chain(chain))
         if (const auto listeners = clip.lock())
             listeners->pointer.emit(event, point);
 }

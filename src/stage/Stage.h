@@ -26,8 +26,6 @@ public:
 
     /// What a press on this point would reach first.
     Clip& clipAt(QPointF point);
-    /// While false, only the root hears the pointer.
-    void setChildrenTakePresses(bool take) { childrenTakePresses_ = take; }
 
 private:
     friend Clip;
@@ -42,7 +40,6 @@ private:
     const Blueprint empty_;
     std::unique_ptr<QGraphicsScene> scene_;
     Clip root_;
-    bool childrenTakePresses_ = true;
     Chain pressed_;
     QPointF pointer_;
 };
