@@ -43,6 +43,16 @@ protected:
         answer("OK");
     }
 
+    /// Submits a form that must not be sent, and gives the alert.
+    std::string complaint(const QString& submit)
+    {
+        tap(submit);
+        const std::string alert = dialogs.texts().at(0);
+        answer("ОК");
+        EXPECT_THAT(server.takeMethods(), IsEmpty());
+        return alert;
+    }
+
     void drag(const QString& slider, double from, double to)
     {
         const QRectF track = clip(slider).bounds();

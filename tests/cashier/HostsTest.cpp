@@ -144,13 +144,6 @@ TEST_P(EveryHost, APlayerPaysInEveryWayPaysOutAndReturnsToTheDemoLeavingNoSecret
         EXPECT_TRUE(server.rules.redeem(handedOff()["order"]));
         advance(3s);
     };
-    const auto complaint = [this](const QString& submit) {
-        tap(submit);
-        const QString message = dialogs.top().message;
-        answer("ОК");
-        EXPECT_THAT(server.takeMethods(), IsEmpty());
-        return message;
-    };
 
     switchToReal();
     EXPECT_EQ(credit(), "0");
@@ -170,22 +163,22 @@ TEST_P(EveryHost, APlayerPaysInEveryWayPaysOutAndReturnsToTheDemoLeavingNoSecret
 
     server.takeMethods();
     tap(wallet + "kassaInputSumm.summa14500");
-    EXPECT_EQ(complaint(wallet + "submit"), "1. Максимальная сумма депозита 14000 RUB\n");
+    EXPECT_EQ(complaint(wallet + "submit"), information("1. Максимальная сумма депозита 14000 RUB\n"));
     type(wallet + "kassaInputSumm.summapayin", "999");
-    EXPECT_EQ(complaint(wallet + "submit"), "1. Минимальная сумма депозита 1000 RUB\n");
+    EXPECT_EQ(complaint(wallet + "submit"), information("1. Минимальная сумма депозита 1000 RUB\n"));
     type(wallet + "kassaInputSumm.summapayin", "");
-    EXPECT_EQ(complaint(wallet + "submit"), "1. Укажите сумму депозита\n");
+    EXPECT_EQ(complaint(wallet + "submit"), information("1. Укажите сумму депозита\n"));
 
     tap(kassa("btnPagePayout"));
     const QString purse = kassa("PayoutPage.yandexPage.");
-    EXPECT_EQ(complaint(purse + "submit"), "1. Введите номер Юmoney кошелька\n");
+    EXPECT_EQ(complaint(purse + "submit"), information("1. Введите номер Юmoney кошелька\n"));
     type(purse + "kassaInput.valletInput", "41001777");
-    EXPECT_EQ(complaint(purse + "submit"), "1. Укажите правильный номер Юmoney кошелька\n");
+    EXPECT_EQ(complaint(purse + "submit"), information("1. Укажите правильный номер Юmoney кошелька\n"));
     tap(kassa("PayoutPage.plasticCard"));
     const QString card = kassa("PayoutPage.plasticCardPage.");
-    EXPECT_EQ(complaint(card + "submit"), "1. Введите номер карты\n");
+    EXPECT_EQ(complaint(card + "submit"), information("1. Введите номер карты\n"));
     type(card + "kassaInput.valletInput", "42761234");
-    EXPECT_EQ(complaint(card + "submit"), "1. Укажите правильный номер карты\n");
+    EXPECT_EQ(complaint(card + "submit"), information("1. Укажите правильный номер карты\n"));
 
     type(card + "kassaInput.valletInput", "4276123456789012");
     server.lose("payOut");
@@ -253,9 +246,7 @@ TEST_F(Hosts, ARefusedReturnToTheDemoLeavesTheGameWithItsOpenWindow)
 TEST_F(Hosts, AGamesCashButtonStillAsksAfterASpinHasChangedTheMode)
 {
     open("Tolvarek");
-    nextSpin(990, {{"mode", true}, {"kassaBtn", true}});
-    tap("start");
-    untilIdle();
+    spinForNothing(990, {{"mode", true}, {"kassaBtn", true}});
     press("cash");
     EXPECT_THAT(dialogs.texts(), ElementsAre(question));
 }

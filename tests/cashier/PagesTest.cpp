@@ -8,9 +8,7 @@ protected:
     /// Opens the window of that host, under a lobby whose deposit limits are 500 and 12000.
     void openWindow(const QString& name = theLobby)
     {
-        server.tamper("getConfig", [](ScriptedServer::Call& call) {
-            call.reply = merged(call.reply, {{"kassaMinPay", 500.9}, {"kassaMaxPay", 12000}});
-        });
+        amendConfig({{"kassaMinPay", 500.9}, {"kassaMaxPay", 12000}});
         enter(name);
         switchToReal();
     }
@@ -19,13 +17,10 @@ protected:
     QString amount() const { return visa("kassaInputSumm.summapayin"); }
 
     /// The window's buttons and pages that show.
-    std::string showing()
+    std::string parts()
     {
-        QStringList parts{
-            "btnPagePayin",         "btnPagePayout",         "visaFastPayment",           "PayinPage.visaPage",
-            "PayinPage.yandexPage", "PayoutPage.yandexPage", "PayoutPage.plasticCardPage"};
-        parts.removeIf([this](const QString& part) { return !shows(kassa(part)); });
-        return parts.join(' ').toStdString();
+        return showing(kassa() + '.', {"btnPagePayin", "btnPagePayout", "visaFastPayment", "PayinPage.visaPage",
+                                       "PayinPage.yandexPage", "PayoutPage.yandexPage", "PayoutPage.plasticCardPage"});
     }
 
     /// The open text dialog, as "title|line|field|text|prompt".
@@ -33,16 +28,6 @@ protected:
     {
         const auto& [title, message, name, text, prompt] = dialogs.top().input.value();
         return QStringList{title, message, name, text, prompt}.join('|').toStdString();
-    }
-
-    /// Submits a form that must not be sent, and gives the alert.
-    std::string complaint(const QString& submit)
-    {
-        tap(submit);
-        const std::string alert = dialogs.texts().at(0);
-        answer("ОК");
-        EXPECT_THAT(server.takeMethods(), IsEmpty());
-        return alert;
     }
 
     /// Submits a form that must be sent, sits out its refusal, and gives the request.
@@ -95,7 +80,7 @@ TEST_F(Kassa, ShowsOnePageAtATimeAndStartsEachAfresh)
     EXPECT_EQ(text(amount()), "5000");
     for (const auto& [button, shown] : presses) {
         tap(kassa(button));
-        EXPECT_EQ(showing(), shown) << button;
+        EXPECT_EQ(parts(), shown) << button;
     }
     EXPECT_EQ(text(amount()), atFirst);
 }

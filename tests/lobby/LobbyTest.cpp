@@ -11,17 +11,12 @@ protected:
     /// Starts with the stand-in's configuration, but for these fields.
     void startWith(const QJsonObject& fields)
     {
-        server.tamper("getConfig", [fields](ScriptedServer::Call& call) { call.reply = merged(call.reply, fields); });
+        amendConfig(fields);
         start();
     }
 
     /// The footer's cashier button, or the version that stands in its place.
-    std::string offer()
-    {
-        QStringList shown{"kassaBtn", "versionLabel", "versionNumber"};
-        shown.removeIf([this](const QString& name) { return !shows(menu + name); });
-        return shown.join(' ').toStdString();
-    }
+    std::string offer() { return showing(menu, {"kassaBtn", "versionLabel", "versionNumber"}); }
 
     VirtualWebViews::Page& openWebGame()
     {
@@ -29,9 +24,9 @@ protected:
         return webViews.pages.back();
     }
 
-    std::vector<std::string> takePushed() { return std::exchange(pushed, {}); }
+    Log takePushed() { return std::exchange(pushed, {}); }
 
-    std::vector<std::string> pushed;
+    Log pushed;
     std::map<QString, QJsonObject> params;
     Handle hearing = push.heard.listen([this](const QJsonObject& message) {
         pushed.push_back(std::to_string(clock.now().count()) + ' ' + message["type"].toString().toStdString());
@@ -112,7 +107,7 @@ TEST_F(Lobby, LeavingAGameEndsItsTimersSoundsRequestsAndHandlers)
     const std::size_t timers = clock.pendingTimers();
     for (const char* name : {"Tolvarek", "Mirvendel", "Brasmolt", "Quenvisk"}) {
         SCOPED_TRACE(name);
-        open(name, 0, {{"mode", true}, {"jackpotWinner", login()}, {"jackpotWin", 900}}); // it polls, and plays music
+        open(name, 0, merged(jackpotOf(900), {{"mode", true}})); // it polls, and plays music
         EXPECT_EQ(server.calls.back().folder, name);
         server.delay("getBalance", 1min);
         advance(3s);

@@ -1,4 +1,4 @@
-#include "support/StoryTest.h"
+#include "support/StopwatchTest.h"
 
 namespace slot::test {
 namespace {
@@ -7,9 +7,13 @@ constexpr int bonusSymbol = 8;
 constexpr int credit = 985; // after a stake of 15
 constexpr auto allBarrels = "line1 line3 line5 line10 line15";
 
-class BrasmoltBonus : public StoryTest {
+class BrasmoltBonus : public StopwatchTest {
 protected:
-    void SetUp() override { openWithRefusalTitle("Brasmolt", "Стоп"); }
+    void SetUp() override
+    {
+        serveTexts({{"accessDenied", "Стоп"}});
+        open("Brasmolt");
+    }
 
     void enter(const QJsonValue& prizes)
     {
@@ -25,7 +29,7 @@ protected:
             tap("game_bonus.rope" + QString::number(barrel));
             untilOffered();
         }
-        startWatch();
+        mark();
     }
 
     /// With a total of 45, and the first card face down.
@@ -34,7 +38,7 @@ protected:
         enterTiles({3});
         tap("start");
         untilOffered();
-        startWatch();
+        mark();
     }
 
     void stake(const QString& target, const QJsonValue& xBet)
@@ -61,7 +65,7 @@ TEST_F(BrasmoltBonus, TheDevilComesUpAndConjuresFiveBarrels)
     tap("line5");
     spinToBonus(990, bonusSymbol);
     EXPECT_EQ(frame("game_bonus.msg"), 6);
-    Texts tablo;
+    Log tablo;
     for (const QString field : {"credit", "total_bet", "line_play", "bet_per_line_l", "bet_per_line_r"})
         tablo.push_back(text("game_bonus.tablo." + field));
     EXPECT_THAT(tablo, ElementsAre("990", "10", "5", "2", "2"));
@@ -69,48 +73,48 @@ TEST_F(BrasmoltBonus, TheDevilComesUpAndConjuresFiveBarrels)
     EXPECT_EQ(heard.back().playback.sound.className, "BonusBackgroundBrasmolt");
     EXPECT_EQ(heard.back().playback.volume, 0.2);
 
-    startWatch();
+    mark();
     EXPECT_EQ(film("game_bonus.devil", 9, 100ms), (Numbers{2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(frame("game_bonus.man"), 2);
     EXPECT_EQ(film("game_bonus.devil", 16, 100ms),
               (Numbers{11, 12, 13, 14, 9, 10, 9, 15, 15, 16, 17, 18, 19, 20, 21, 9}));
-    EXPECT_EQ(showing("game_bonus.barrel"), (Numbers{0, 1, 2}));
+    EXPECT_EQ(showing("game_bonus.barrel"), "012");
     EXPECT_THAT(showing("game_bonus.rope"), IsEmpty());
 
-    EXPECT_EQ(untilOffered(), 350);
+    EXPECT_EQ(untilOffered(), 350ms);
     EXPECT_EQ(enabled(), allBarrels);
-    EXPECT_EQ(showing("game_bonus.rope"), (Numbers{0, 1, 2, 3, 4}));
-    EXPECT_THAT(timedSounds(), ElementsAre("1700 DevilMagic", "2150 BarrelAppear", "2300 BarrelAppear",
-                                           "2450 BarrelAppear", "2600 BarrelAppear", "2750 BarrelAppear"));
+    EXPECT_EQ(showing("game_bonus.rope"), "01234");
+    EXPECT_THAT(sounds(), ElementsAre("1700 DevilMagic 0.7", "2150 BarrelAppear 0.7", "2300 BarrelAppear 0.7",
+                                      "2450 BarrelAppear 0.7", "2600 BarrelAppear 0.7", "2750 BarrelAppear 0.7"));
 
     const auto winks = [this] { return frame("game_bonus.devil") == 10; };
-    EXPECT_EQ(until(winks), 4200 - 2850);
+    EXPECT_EQ(advanceUntil(winks), 4200ms - 2850ms);
     advance(100ms);
-    EXPECT_EQ(until(winks), 4200);
+    EXPECT_EQ(advanceUntil(winks), 4200ms);
 }
 
 TEST_F(BrasmoltBonus, BarrelsHoldThePrizesInTheOrderOfOpening)
 {
     enter(QJsonArray{4, 2, 0, 0, 0});
-    startWatch();
+    mark();
     tap("line10");
     tap("game_bonus.rope0");
     EXPECT_EQ(enabled(), "");
     EXPECT_EQ(frame("game_bonus.barrel3"), 3);
-    EXPECT_EQ(until([this] { return shows("game_bonus.tiles3.tile4"); }), 800);
+    EXPECT_EQ(advanceUntil([this] { return shows("game_bonus.tiles3.tile4"); }), 800ms);
     EXPECT_TRUE(shows("game_bonus.tiles3.win"));
     EXPECT_EQ(text("game_bonus.tiles3.win.num"), "60");
     EXPECT_EQ(gain(), "60");
     EXPECT_EQ(total(), "");
 
-    EXPECT_EQ(untilOffered(), 500);
-    EXPECT_THAT(timedSounds(), ElementsAre("0 BarrelExplode", "1300 TakeWin"));
+    EXPECT_EQ(untilOffered(), 500ms);
+    EXPECT_THAT(sounds(), ElementsAre("0 BarrelExplode 0.7", "1300 TakeWin 0.7"));
     EXPECT_EQ(gain(), "");
     EXPECT_EQ(total(), "60");
 
     tap("game_bonus.rope3");
     EXPECT_EQ(enabled(), "line1 line3 line5 line15");
-    EXPECT_EQ(showing("game_bonus.rope"), (Numbers{0, 1, 2, 4}));
+    EXPECT_EQ(showing("game_bonus.rope"), "0124");
     tap("game_bonus.rope1");
     untilOffered();
     EXPECT_TRUE(shows("game_bonus.tiles1.tile2"));
@@ -121,19 +125,19 @@ TEST_F(BrasmoltBonus, BarrelsHoldThePrizesInTheOrderOfOpening)
 TEST_F(BrasmoltBonus, AnEmptyFirstBarrelShowsWhatWasMissedAndPaysNothing)
 {
     enter(QJsonArray{0, 5, 0, 3, 1});
-    startWatch();
+    mark();
     tap("line5");
-    EXPECT_EQ(until([this] { return shows("game_bonus.tiles0"); }), 800 + 900 + 1050);
-    EXPECT_EQ(until([this] { return shows("game_bonus.tiles4"); }), 3 * 400);
+    EXPECT_EQ(advanceUntil([this] { return shows("game_bonus.tiles0"); }), 800ms + 900ms + 1050ms);
+    EXPECT_EQ(advanceUntil([this] { return shows("game_bonus.tiles4"); }), 3 * 400ms);
     for (const QString missed : {"tiles0.tile5", "tiles1.tile0", "tiles3.tile3", "tiles4.tile1"})
         EXPECT_TRUE(shows("game_bonus." + missed + ".hidden")) << missed.toStdString();
     EXPECT_FALSE(shows("game_bonus.tiles0.win"));
 
-    EXPECT_EQ(untilClosed(), 750);
-    EXPECT_THAT(timedSounds(), ElementsAre("0 BarrelExplode", "800 BonusOver", "1700 BarrelExplode",
-                                           "2100 BarrelExplode", "2500 BarrelExplode", "2900 BarrelExplode"));
+    EXPECT_EQ(untilClosed("game_bonus"), 750ms);
+    EXPECT_THAT(sounds(), ElementsAre("0 BarrelExplode 0.7", "800 BonusOver 0.7", "1700 BarrelExplode 0.7",
+                                      "2100 BarrelExplode 0.7", "2500 BarrelExplode 0.7", "2900 BarrelExplode 0.7"));
     EXPECT_FALSE(plays("BonusBackgroundBrasmolt"));
-    EXPECT_EQ(finalCredit(), credit);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit));
 }
 
 TEST_F(BrasmoltBonus, TheStakesOpenAfterTheLastBarrelWithTheItemsFound)
@@ -141,16 +145,16 @@ TEST_F(BrasmoltBonus, TheStakesOpenAfterTheLastBarrelWithTheItemsFound)
     const struct {
         QJsonArray prizes;
         int picks;
-        int afterOpening;
+        Duration afterOpening;
         const char* offered;
         int total;
     } cases[] = {
-        {{1, 2, 3, 4, 5}, 5, 500, "line1 line3 line5 line10 line15 start", 225},
-        {{1, 1, 1, 1, 0}, 5, 1800, "line1 line3 line5 line10 start", 60},
-        {{2, 0, 5, 5, 5}, 2, 3000, "line1 start", 30},
-        {{2, 3}, 3, 2600, "line1 line3 start", 75},
-        {{5, 6, -1, 99, "x"}, 2, 3000, "line1 start", 75},
-        {{5, -1}, 2, 3000, "line1 start", 75},
+        {{1, 2, 3, 4, 5}, 5, 500ms, "line1 line3 line5 line10 line15 start", 225},
+        {{1, 1, 1, 1, 0}, 5, 1800ms, "line1 line3 line5 line10 start", 60},
+        {{2, 0, 5, 5, 5}, 2, 3000ms, "line1 start", 30},
+        {{2, 3}, 3, 2600ms, "line1 line3 start", 75},
+        {{5, 6, -1, 99, "x"}, 2, 3000ms, "line1 start", 75},
+        {{5, -1}, 2, 3000ms, "line1 start", 75},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(QJsonDocument(each.prizes).toJson(QJsonDocument::Compact).toStdString());
@@ -159,7 +163,7 @@ TEST_F(BrasmoltBonus, TheStakesOpenAfterTheLastBarrelWithTheItemsFound)
         EXPECT_THAT(showing("game_bonus.tiles"), IsEmpty());
         for (int barrel = 0; barrel < each.picks; ++barrel) {
             tap("game_bonus.rope" + QString::number(barrel));
-            EXPECT_EQ(untilOffered(), 800 + (barrel + 1 < each.picks ? 500 : each.afterOpening));
+            EXPECT_EQ(untilOffered(), 800ms + (barrel + 1 < each.picks ? 500ms : each.afterOpening));
         }
         EXPECT_EQ(frame("game_bonus.msg"), 7);
         EXPECT_EQ(enabled(), each.offered);
@@ -168,8 +172,8 @@ TEST_F(BrasmoltBonus, TheStakesOpenAfterTheLastBarrelWithTheItemsFound)
         tap("start");
         untilOffered();
         tap("start");
-        EXPECT_EQ(untilClosed(), 0);
-        EXPECT_EQ(finalCredit(), credit + each.total);
+        EXPECT_EQ(untilClosed("game_bonus"), 0ms);
+        EXPECT_EQ(creditWhenIdle(), std::to_string(credit + each.total));
         EXPECT_THAT(server.takeMethods(), IsEmpty());
     }
 }
@@ -182,13 +186,14 @@ TEST_F(BrasmoltBonus, EachItemWinsAndLosesInItsOwnWay)
         int item;
         int xBet;
         int frames;
-        int period;
+        Duration period;
         const char* sound;
     } cases[] = {
-        {1, 2, 15, 60, "360 KuvshinWin"}, {2, 2, 5, 60, "60 FishWin"},     {3, 2, 8, 70, "210 BootsWin"},
-        {4, 2, 7, 60, "120 HatWin"},      {5, 2, 14, 50, "300 WalletWin"}, {1, 0, 18, 60, "360 KuvshinLoss"},
-        {2, 0, 5, 60, "60 FishLoss"},     {3, 0, 13, 60, "180 BootsLoss"}, {4, 0, 7, 60, "120 HatLoss"},
-        {5, 0, 13, 60, "360 WalletLoss"},
+        {1, 2, 15, 60ms, "360 KuvshinWin 0.7"}, {2, 2, 5, 60ms, "60 FishWin 0.7"},
+        {3, 2, 8, 70ms, "210 BootsWin 0.7"},    {4, 2, 7, 60ms, "120 HatWin 0.7"},
+        {5, 2, 14, 50ms, "300 WalletWin 0.7"},  {1, 0, 18, 60ms, "360 KuvshinLoss 0.7"},
+        {2, 0, 5, 60ms, "60 FishLoss 0.7"},     {3, 0, 13, 60ms, "180 BootsLoss 0.7"},
+        {4, 0, 7, 60ms, "120 HatLoss 0.7"},     {5, 0, 13, 60ms, "360 WalletLoss 0.7"},
     };
     for (const auto& [item, xBet, frames, period, sound] : cases) {
         SCOPED_TRACE(sound);
@@ -197,14 +202,14 @@ TEST_F(BrasmoltBonus, EachItemWinsAndLosesInItsOwnWay)
         const QString content = "game_bonus.tiles" + QString::number(item - 1);
         const QString animation = content + ".tile" + QString::number(item) + (xBet > 0 ? ".win" : ".loss");
 
-        startWatch();
+        mark();
         stake("game_bonus.rope" + QString::number(item - 1), xBet);
         EXPECT_EQ(server.lastOf("startBonusGame"), (QJsonObject{{"tile", item}}));
         EXPECT_TRUE(shows(animation));
         EXPECT_FALSE(shows(content + ".win"));
-        EXPECT_EQ(until([&] { return frame(animation) == frames; }), frames * period);
-        EXPECT_EQ(until([&] { return shows(content + ".xWin"); }), 300);
-        EXPECT_THAT(timedSounds(), ElementsAre(sound));
+        EXPECT_EQ(advanceUntil([&] { return frame(animation) == frames; }), frames * period);
+        EXPECT_EQ(advanceUntil([&] { return shows(content + ".xWin"); }), 300ms);
+        EXPECT_THAT(sounds(), ElementsAre(sound));
         EXPECT_TRUE(shows(content + ".win"));
         EXPECT_EQ(text(content + ".win.num"), std::to_string(15 * item));
         EXPECT_EQ(text(content + ".xWin.num"), std::to_string(xBet));
@@ -213,14 +218,14 @@ TEST_F(BrasmoltBonus, EachItemWinsAndLosesInItsOwnWay)
         if (item < 5) {
             advance(500ms);
         } else if (xBet > 0) {
-            EXPECT_EQ(until([this] { return frame("game_bonus.msg") == 3; }), 1500);
+            EXPECT_EQ(advanceUntil([this] { return frame("game_bonus.msg") == 3; }), 1500ms);
             untilOffered();
             tap("start");
-            EXPECT_EQ(finalCredit(), credit + 450);
+            EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 450));
         }
     }
-    EXPECT_EQ(untilClosed(), 1500) << "with nothing left, no card is dealt";
-    EXPECT_EQ(finalCredit(), credit);
+    EXPECT_EQ(untilClosed("game_bonus"), 1500ms) << "with nothing left, no card is dealt";
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit));
 }
 
 TEST_F(BrasmoltBonus, AStakeReplacesTheItemsWorthByItsMultiple)
@@ -237,16 +242,16 @@ TEST_F(BrasmoltBonus, AStakeReplacesTheItemsWorthByItsMultiple)
         EXPECT_EQ(server.lastOf("startBonusGame"), (QJsonObject{{"tile", 3}}));
         untilOffered();
         EXPECT_EQ(enabled(), "line1 start");
-        EXPECT_EQ(showing("game_bonus.rope"), Numbers{0});
+        EXPECT_EQ(showing("game_bonus.rope"), "0");
         EXPECT_EQ(gain(), each.gain);
         EXPECT_EQ(total(), "60");
 
         tap("start");
-        EXPECT_EQ(until([this] { return gain().empty(); }), 500);
+        EXPECT_EQ(advanceUntil([this] { return gain().empty(); }), 500ms);
         EXPECT_EQ(total(), std::to_string(each.total));
         untilOffered();
         tap("start");
-        EXPECT_EQ(finalCredit(), credit + each.total);
+        EXPECT_EQ(creditWhenIdle(), std::to_string(credit + each.total));
     }
 }
 
@@ -267,9 +272,9 @@ TEST_F(BrasmoltBonus, TheServerMayEndTheBonusOnAStakeWhichIsThenLost)
     enterTiles({1, 3});
     server.reply("startBonusGame", {{"state", "over"}, {"xBet", 5}});
     tap("line3");
-    EXPECT_EQ(untilClosed(), 2000);
-    EXPECT_THAT(timedSounds(), ElementsAre("2000 TakeWin"));
-    EXPECT_EQ(finalCredit(), credit + 15);
+    EXPECT_EQ(untilClosed("game_bonus"), 2000ms);
+    EXPECT_THAT(sounds(), ElementsAre("2000 TakeWin 0.9 from 20 x8"));
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 15));
 }
 
 // The cards
@@ -283,10 +288,10 @@ TEST_F(BrasmoltBonus, TheDevilDealsWhileTheGirlComesIn)
         EXPECT_THAT(showing("game_bonus." + stem), IsEmpty());
 
     EXPECT_EQ(film("game_bonus.devil", 5, 100ms), (Numbers{22, 23, 22, 24, 25}));
-    EXPECT_EQ(untilOffered(), 100);
+    EXPECT_EQ(untilOffered(), 100ms);
     EXPECT_EQ(enabled(), "start");
     EXPECT_EQ(clip("game_bonus.cards1").position(), QPointF(65, 230));
-    ASSERT_THAT(timedSounds(), ElementsAre("200 CardLossTolvarek", "450 GirlShow"));
+    ASSERT_THAT(sounds(), ElementsAre("200 CardLossTolvarek 0.5 from 10", "450 GirlShow 0.7"));
     EXPECT_EQ(heard[0].playback.offset, 10ms);
     EXPECT_EQ(heard[0].playback.volume, 0.5);
 
@@ -304,8 +309,9 @@ TEST_F(BrasmoltBonus, RightGuessesDoubleTheTotalUntilItIsCollected)
     EXPECT_TRUE(shows("game_bonus.cards1.devil.win"));
     EXPECT_EQ(gain(), "45");
     EXPECT_EQ(total(), "45");
-    EXPECT_EQ(untilOffered(), 1900);
-    EXPECT_THAT(timedSounds(), ElementsAre("0 CardDevilWin", "1000 TakeWin", "1000 GirlWin", "1500 CardLossTolvarek"));
+    EXPECT_EQ(untilOffered(), 1900ms);
+    EXPECT_THAT(sounds(), ElementsAre("0 CardDevilWin 0.7", "1000 TakeWin 0.7", "1000 GirlWin 0.7",
+                                      "1500 CardLossTolvarek 0.5 from 10"));
     EXPECT_EQ(total(), "90");
 
     guess("cards2.red", "red", 181);
@@ -318,8 +324,8 @@ TEST_F(BrasmoltBonus, RightGuessesDoubleTheTotalUntilItIsCollected)
     server.takeMethods();
     tap("game_bonus.cards1.red");
     tap("start");
-    EXPECT_EQ(untilClosed(), 0);
-    EXPECT_EQ(finalCredit(), credit + 181);
+    EXPECT_EQ(untilClosed("game_bonus"), 0ms);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 181));
     EXPECT_THAT(server.takeMethods(), IsEmpty());
 }
 
@@ -338,9 +344,9 @@ TEST_F(BrasmoltBonus, AWrongGuessLosesEverything)
 
     advance(1s);
     EXPECT_EQ(film("game_bonus.gerl", 3, 300ms), (Numbers{11, 12, 9}));
-    EXPECT_EQ(untilClosed(), 100);
-    EXPECT_THAT(timedSounds(), ElementsAre("400 CardDevilLoss"));
-    EXPECT_EQ(finalCredit(), credit);
+    EXPECT_EQ(untilClosed("game_bonus"), 100ms);
+    EXPECT_THAT(sounds(), ElementsAre("400 CardDevilLoss 0.7"));
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit));
 }
 
 // The server
@@ -359,7 +365,7 @@ TEST_F(BrasmoltBonus, ALostStakeOrGuessIsAskedForAndNeverSentTwice)
                 ElementsAre("startBonusGame", "reStartGame", "reStartGame", "startBonusRisk", "reStartGame"));
     EXPECT_EQ(server.lastOf("reStartGame"), QJsonObject());
     tap("start");
-    EXPECT_EQ(finalCredit(), credit + 180);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 180));
 }
 
 TEST_F(BrasmoltBonus, ARefusedStakeStopsTheBonusUnderAnAlert)
@@ -371,7 +377,7 @@ TEST_F(BrasmoltBonus, ARefusedStakeStopsTheBonusUnderAnAlert)
     EXPECT_THAT(dialogs.texts(), ElementsAre("Стоп|Нельзя|ОЗНАКОМЛЕН"));
     EXPECT_EQ(jackpot(), "78");
     EXPECT_EQ(enabled(), "");
-    EXPECT_THAT(timedSounds(), IsEmpty());
+    EXPECT_THAT(sounds(), IsEmpty());
 
     answer("ОЗНАКОМЛЕН");
     advance(10s);

@@ -3,18 +3,11 @@
 namespace slot::test {
 namespace {
 
+const QJsonObject ownTexts{{"accessDenied", "Denied"}, {"oznakomlen", "Read"}, {"hasError", "Fault"},
+                           {"sendReport", "Report?"},  {"no", "No"},           {"yes", "Yes"}};
+
 class GameFrame : public EveryGame {
 protected:
-    /// Gives the game texts of its own, so that they cannot be taken for the built-in ones.
-    void serveTexts()
-    {
-        if (!lobby)
-            start();
-        const QJsonObject texts{{"accessDenied", "Denied"}, {"oznakomlen", "Read"}, {"hasError", "Fault"},
-                                {"sendReport", "Report?"},  {"no", "No"},           {"yes", "Yes"}};
-        server.reply("getConfig", {{"languages", QJsonObject{{"default", texts}}}});
-    }
-
     void expectOfflineInTheLobby()
     {
         EXPECT_EQ(game(), nullptr);
@@ -119,7 +112,7 @@ TEST_F(ReelTest, ALostOpeningIsAskedForAgainUntilItComes)
 
 TEST_P(GameFrame, AnAcknowledgedRefusalReportsTheGameOfflineAndLeavesIt)
 {
-    serveTexts();
+    serveTexts(ownTexts);
     server.refuse("initGame", "banned");
     tapTile(name);
     advance(5s);
@@ -129,7 +122,7 @@ TEST_P(GameFrame, AnAcknowledgedRefusalReportsTheGameOfflineAndLeavesIt)
     answer(button.c_str());
     expectOfflineInTheLobby();
 
-    serveTexts();
+    serveTexts(ownTexts);
     open();
     server.refuse("startGame", "too poor");
     tap("start");
@@ -160,7 +153,7 @@ TEST_P(GameFrame, AnAnswerThatCannotBePlayedEndsTheGameWithAnAlert)
     };
     for (const auto& [method, fields, button] : cases) {
         SCOPED_TRACE(testing::PrintToString(fields));
-        serveTexts();
+        serveTexts(ownTexts);
         if (method == "initGame") {
             server.reply(method, fields);
             tapTile(name);
@@ -271,9 +264,7 @@ TEST_P(GameFrame, LeavesNoTimerSoundDialogOrRequestBehind)
         {"while the play money is refilled",
          [this] {
              open(facts.lines);
-             nextSpin(0);
-             tap("start");
-             untilIdle();
+             spinForNothing(0);
          }},
         {"while the balance is polled",
          [this] {

@@ -1,11 +1,11 @@
-#include "game/side/StoryTest.h"
+#include "game/side/SideTest.h"
 
 #include <set>
 
 namespace slot::test {
 namespace {
 
-class MirvendelRiskTest : public WalkTest {
+class MirvendelRiskTest : public SideTest {
 protected:
     MirvendelRiskTest()
     {
@@ -24,7 +24,6 @@ protected:
     {
         whenEnabled("bet double start");
         server.reply("riskGame", {{"riskWin", riskWin}});
-        heard.clear();
         mark();
         tap(target);
     }
@@ -73,7 +72,7 @@ TEST_F(MirvendelRiskTest, RightGuessesByButtonAndByTouchFillTheFiguresAndTheStri
         EXPECT_THAT(sounds(), ElementsAre("0 GlimpRiskWin 0.5"));
 
         tap("game_double.red");
-        EXPECT_EQ(whenEnabled("bet double start"), 1300);
+        EXPECT_EQ(whenEnabled("bet double start"), 1300ms);
         EXPECT_EQ(std::ssize(server.callsOf("riskGame")), attempt);
     }
     tap("start");
@@ -91,7 +90,7 @@ TEST_F(MirvendelRiskTest, AWrongGuessShowsTheOtherColourAndEndsWithNothing)
         EXPECT_EQ(strip().front(), onRed ? 'b' : 'r');
         EXPECT_EQ(text("game_double.riskPrize") + ' ' + score("winall"), "0 0");
         EXPECT_THAT(sounds(), ElementsAre("0 GlimpRiskLoss 0.5"));
-        EXPECT_EQ(whenClosed("game_double"), 1200);
+        EXPECT_EQ(whenClosed("game_double"), 1200ms);
         EXPECT_EQ(creditWhenIdle(), "985");
         risk();
     }
@@ -105,18 +104,18 @@ TEST_F(MirvendelRiskTest, CollectingTakesHalfASecondInWhichNoGuessCounts)
     EXPECT_EQ(text("game_double.riskPrize"), "45");
     for (const char* target : {"start", "game_double.red", "double"})
         tap(target);
-    EXPECT_EQ(whenClosed("game_double"), 500);
+    EXPECT_EQ(whenClosed("game_double"), 500ms);
     EXPECT_FALSE(plays("GlimpRiskGameBg"));
     EXPECT_THAT(server.callsOf("riskGame"), IsEmpty());
     EXPECT_EQ(creditWhenIdle(), "1030");
 }
 
-class MirvendelBonusTest : public WalkTest {
+class MirvendelBonusTest : public SideTest {
 protected:
     MirvendelBonusTest() { open("Mirvendel"); }
 
     QPointF place(const QString& name) { return clip("game_bonus." + name).position(); }
-    QString glimpAt() { return QString("%1,%2").arg(place("glimp").x()).arg(place("glimp").y()); }
+    std::string glimpAt() { return QString("%1,%2").arg(place("glimp").x()).arg(place("glimp").y()).toStdString(); }
     bool crowned() { return shows("game_bonus.glimp.korona"); }
 };
 
@@ -125,45 +124,47 @@ TEST_F(MirvendelBonusTest, GlimpAppearsAndThenHopsBackAndForth)
     enterBonus();
     EXPECT_THAT(sounds(), ElementsAre("0 GlimpBonusBg 0.3 loop"));
     EXPECT_EQ(text("game_bonus.credits") + ' ' + text("game_bonus.betPerLine"), "900 15");
-    EXPECT_EQ(frameChanges(1049, "game_bonus.glimpShow"), "390:2 520:3");
+    EXPECT_THAT(frameChanges(1049ms, "game_bonus.glimpShow"), ElementsAre("390 2", "520 3"));
     EXPECT_TRUE(shows("game_bonus.glimpShow.korona"));
-    EXPECT_EQ(whenEnabled("start"), 1050);
+    EXPECT_EQ(whenEnabled("start"), 1050ms);
     EXPECT_FALSE(shows("game_bonus.glimpShow"));
     EXPECT_TRUE(crowned());
 
     mark();
-    EXPECT_EQ(frameChanges(640, "game_bonus.glimp"), "30:2 60:3 90:4 120:5 150:6 180:7 210:8 240:9");
-    EXPECT_EQ(changes(5200, [&] { return QString::number(place("glimp").x()); }),
-              "670:463 1310:560 1950:463 2590:366 3230:269 3870:172 4510:269 5150:366");
+    EXPECT_THAT(frameChanges(640ms, "game_bonus.glimp"),
+                ElementsAre("30 2", "60 3", "90 4", "120 5", "150 6", "180 7", "210 8", "240 9"));
+    EXPECT_THAT(
+        changes(5200ms, [&] { return QString::number(place("glimp").x()).toStdString(); }),
+        ElementsAre("670 463", "1310 560", "1950 463", "2590 366", "3230 269", "3870 172", "4510 269", "5150 366"));
 }
 
 TEST_F(MirvendelBonusTest, APressIsServedWhenTheHopOrThePauseEndsAndThePrizeFliesInThere)
 {
     enterBonus();
-    at(1050 + 100);
-    EXPECT_EQ(bonusStep(45, 3), 140);
-    EXPECT_EQ(changes(500, [&] { return glimpAt() + '/' + shown("game_bonus.row"); }),
-              "100:463,409/2345 300:463,409/345");
+    advanceTo(1050ms + 100ms);
+    EXPECT_EQ(bonusStep(45, 3), 140ms);
+    EXPECT_THAT(changes(500ms, [&] { return glimpAt() + '/' + showing("game_bonus.row"); }),
+                ElementsAre("100 463,409/2345", "300 463,409/345"));
     EXPECT_THAT(sounds(), ElementsAre("300 GlimpBonusWin 0.3"));
-    at(1200);
+    advanceTo(1200ms);
     EXPECT_EQ(place("xBetLabel2"), QPointF(463, 419));
     EXPECT_EQ(place("xBetPrize2"), QPointF(463, 419));
     EXPECT_EQ(text("game_bonus.xBetPrize2.xBetPrize"), "3");
-    at(1900);
+    advanceTo(1900ms);
     EXPECT_EQ(place("xBetLabel2").y(), 500);
     EXPECT_EQ(place("prize2").y(), 500);
-    EXPECT_EQ(whenEnabled("start"), 2600);
+    EXPECT_EQ(whenEnabled("start"), 2600ms);
     EXPECT_EQ(place("prize2"), QPointF(463, 419));
     EXPECT_EQ(text("game_bonus.prize2.xBetWin"), "45");
 
     // Five hops on, he rests on the leftmost lily.
-    at(3000 + 4 * 640 + 250);
-    EXPECT_EQ(bonusStep(30, 2), 390);
-    at(100);
+    advanceTo(3000ms + 4 * 640ms + 250ms);
+    EXPECT_EQ(bonusStep(30, 2), 390ms);
+    advanceTo(100ms);
     EXPECT_EQ(glimpAt(), "172,309");
-    at(2600);
+    advanceTo(2600ms);
     EXPECT_EQ(place("prize3"), QPointF(210, 319));
-    EXPECT_EQ(bonusStep(30, 2), 400);
+    EXPECT_EQ(bonusStep(30, 2), 400ms);
 }
 
 TEST_F(MirvendelBonusTest, BelowABetOf15TheFirstFallEndsItWithTheTotalThatTheServerNames)
@@ -173,14 +174,15 @@ TEST_F(MirvendelBonusTest, BelowABetOf15TheFirstFallEndsItWithTheTotalThatTheSer
     enterBonus();
     bonusStep(0, 0, 7);
     EXPECT_FALSE(crowned());
-    EXPECT_EQ(changes(300, [&] { return QString(plays("GlimpBonusBg") ? "music" : "none"); }), "300:none");
-    EXPECT_EQ(frameChanges(2400, "game_bonus.glimp"), "400:27 600:28 700:29 800:30 900:31 1000:32 1200:33 1400:34 "
-                                                      "1600:35 1800:36 1900:37 2000:38 2100:39 2400:40");
+    EXPECT_THAT(changes(300ms, [&] { return plays("GlimpBonusBg") ? "music" : "none"; }), ElementsAre("300 none"));
+    EXPECT_THAT(frameChanges(2400ms, "game_bonus.glimp"),
+                ElementsAre("400 27", "600 28", "700 29", "800 30", "900 31", "1000 32", "1200 33", "1400 34",
+                            "1600 35", "1800 36", "1900 37", "2000 38", "2100 39", "2400 40"));
     EXPECT_THAT(context.mixer.playing(), IsEmpty());
-    at(2999);
+    advanceTo(2999ms);
     EXPECT_THAT(sounds(), ElementsAre("300 GlimpBonusLoss 0.3"));
     EXPECT_EQ(text("game_bonus.prizeWonTxt"), "");
-    EXPECT_EQ(whenClosed("game_bonus"), 3000);
+    EXPECT_EQ(whenClosed("game_bonus"), 3000ms);
     EXPECT_EQ(creditWhenIdle(), "907");
 }
 
@@ -188,19 +190,20 @@ TEST_F(MirvendelBonusTest, TheCrownSavesOneFall)
 {
     enterBonus();
     bonusStep(0);
-    at(600);
+    advanceTo(600ms);
     EXPECT_TRUE(crowned());
-    EXPECT_EQ(frameChanges(2400, "game_bonus.glimp"), "700:41 800:42 900:43 1100:44 1300:45 1500:44 1700:45 1900:43 "
-                                                      "2000:42 2100:46 2200:47 2300:48 2400:49");
-    EXPECT_EQ(whenEnabled("start"), 3100);
-    at(3130);
+    EXPECT_THAT(frameChanges(2400ms, "game_bonus.glimp"),
+                ElementsAre("700 41", "800 42", "900 43", "1100 44", "1300 45", "1500 44", "1700 45", "1900 43",
+                            "2000 42", "2100 46", "2200 47", "2300 48", "2400 49"));
+    EXPECT_EQ(whenEnabled("start"), 3100ms);
+    advanceTo(3130ms);
     EXPECT_EQ(glimpAt(), "463,309");
     EXPECT_FALSE(crowned());
     EXPECT_TRUE(plays("GlimpBonusBg"));
 
     bonusStep(45, 3, 45);
     bonusStep(0, 0, 45);
-    EXPECT_EQ(whenClosed("game_bonus"), 2400 + 400 + 3 * 60 + 400 + 200);
+    EXPECT_EQ(whenClosed("game_bonus"), 2400ms + 400ms + 3 * 60ms + 400ms + 200ms);
     EXPECT_EQ(creditWhenIdle(), "945");
 }
 
@@ -211,21 +214,22 @@ TEST_F(MirvendelBonusTest, OnTheTopRowThePrizesAreCountedInTurnAndTheExactTotalI
     bonusStep(20, 0, 70);
     bonusStep(30, 2, 100);
     bonusStep(15, 1, 115);
-    at(2600);
-    mark();
+    advanceTo(2600ms);
+    markWithItsSounds();
     EXPECT_THAT(context.mixer.playing(), IsEmpty());
-    EXPECT_EQ(textChanges(280, "game_bonus.prize2.xBetWin", "game_bonus.prizeWonTxt"),
-              "100:50/0 160:33/17 220:16/34 280:0/51");
+    EXPECT_THAT(textChanges(280ms, "game_bonus.prize2.xBetWin", "game_bonus.prizeWonTxt"),
+                ElementsAre("100 50/0", "160 33/17", "220 16/34", "280 0/51"));
     EXPECT_EQ(place("prize2").y(), 500);
     EXPECT_FALSE(plays("GlimpTakeWin"));
-    EXPECT_EQ(changes(2060, [&] { return clip("game_bonus.prizeWonTxt").text(); }), "680:71 1140:86 1200:101 1660:116");
-    EXPECT_EQ(frameChanges(2459, "game_bonus.glimp"), "2160:50 2260:51 2360:52");
+    EXPECT_THAT(changes(2060ms, [&] { return text("game_bonus.prizeWonTxt"); }),
+                ElementsAre("680 71", "1140 86", "1200 101", "1660 116"));
+    EXPECT_THAT(frameChanges(2459ms, "game_bonus.glimp"), ElementsAre("2160 50", "2260 51", "2360 52"));
     EXPECT_EQ(place("glimp").y(), 9);
 
-    EXPECT_EQ(whenClosed("game_bonus"), 2460);
+    EXPECT_EQ(whenClosed("game_bonus"), 2460ms);
     EXPECT_THAT(sounds(),
-                ElementsAre("100 GlimpTakeWin 0.6 loop", "1080 GlimpTakeWin 0.6 loop", "1600 GlimpTakeWin 0.6 loop",
-                            "2060 Glimp 0.4", "2460 GlimpSuperBonusBg 0.3 loop"));
+                ElementsAre("100 GlimpTakeWin 0.6 from 20 loop", "1080 GlimpTakeWin 0.6 from 20 loop",
+                            "1600 GlimpTakeWin 0.6 from 20 loop", "2060 Glimp 0.4", "2460 GlimpSuperBonusBg 0.3 loop"));
     EXPECT_EQ(text("super_bonus.credits") + ' ' + text("super_bonus.betPerLine") + ' ' +
                   text("super_bonus.bonusWonTxt"),
               "900 15 115");
@@ -237,13 +241,13 @@ TEST_F(MirvendelBonusTest, AFallSavedOnTheTopRowStillLeadsToTheLanternWithoutThe
     for (int row = 2; row <= 4; ++row)
         bonusStep(15, 1, 15 * (row - 1));
     bonusStep(0, 0, 45);
-    EXPECT_EQ(when([&] { return frame("game_bonus.glimp") == 50; }), 2400 + 400 + 3 * 460 + 100);
+    EXPECT_EQ(when([&] { return frame("game_bonus.glimp") == 50; }), 2400ms + 400ms + 3 * 460ms + 100ms);
     EXPECT_FALSE(crowned());
     whenClosed("game_bonus");
     EXPECT_EQ(text("super_bonus.bonusWonTxt"), "45");
 }
 
-class MirvendelLanternTest : public WalkTest {
+class MirvendelLanternTest : public SideTest {
 protected:
     MirvendelLanternTest()
     {
@@ -251,82 +255,75 @@ protected:
         enterSuperBonus(4);
     }
 
-    void go(double win, int xBet = 1)
+    std::string scene()
     {
-        server.reply("startSuperBonusGame", {{"win", win}, {"xBet", xBet}});
-        ask("start");
-    }
-
-    QString scene()
-    {
-        QStringList parts;
-        for (const QString name : {"fanar", "left.win", "left.loss", "right.win", "right.loss", "infoFind", "infoWin",
-                                   "infoOver", "super_xBet"})
-            if (shows("super_bonus." + name))
-                parts.append(name);
-        return parts.join('+');
+        return showing("super_bonus.", {"fanar", "left.win", "left.loss", "right.win", "right.loss", "infoFind",
+                                        "infoWin", "infoOver", "super_xBet"});
     }
 };
 
 TEST_F(MirvendelLanternTest, TheLanternSwingsAndStartWorksOnlyWhileItRests)
 {
-    const auto look = [&] { return QString::number(frame("super_bonus.fanar")) + enabled().c_str(); };
-    EXPECT_EQ(changes(5500, look), "1600:2 1800:3start 3300:3 3700:2 3900:1start 5400:1");
+    const auto look = [&] { return std::to_string(frame("super_bonus.fanar")) + enabled(); };
+    EXPECT_THAT(changes(5500ms, look),
+                ElementsAre("1600 2", "1800 3start", "3300 3", "3700 2", "3900 1start", "5400 1"));
 
     // However slow the server is, the lantern stays where the press found it.
     server.delay("startSuperBonusGame", 4s);
-    go(20);
-    EXPECT_EQ(changes(4000, [&] { return look() + scene(); }), "4000:3left.win");
+    superBonusStep("start", 20);
+    EXPECT_THAT(changes(4000ms, [&] { return look() + scene(); }), ElementsAre("4000 3left.win"));
 }
 
 TEST_F(MirvendelLanternTest, EyesBlinkInEitherStumpButNeverInBoth)
 {
-    EXPECT_EQ(changes(699, [&] { return shown("super_bonus.glaz"); }), "");
-    std::set<QString> seen;
-    for (; elapsed() < 60'000; advance(100ms))
-        seen.insert(shown("super_bonus.glaz"));
+    EXPECT_THAT(changes(699ms, [&] { return showing("super_bonus.glaz"); }), IsEmpty());
+    std::set<std::string> seen;
+    for (; elapsed() < 1min; advance(100ms))
+        seen.insert(showing("super_bonus.glaz"));
     EXPECT_THAT(seen, ElementsAre("", "1", "2"));
 }
 
 TEST_F(MirvendelLanternTest, GlimpFindsAPrizeWhereTheLanternPointsAndThenTheCrocodile)
 {
-    go(30, 2);
+    superBonusStep("start", 30, 2);
     EXPECT_EQ(scene(), "left.win");
-    EXPECT_EQ(changes(120, [&] { return scene() + '/' + clip("super_bonus.prizeWonTxt").text(); }),
-              "120:left.win+infoWin+super_xBet/30");
+    EXPECT_THAT(changes(120ms, [&] { return scene() + '/' + text("super_bonus.prizeWonTxt"); }),
+                ElementsAre("120 left.win infoWin super_xBet/30"));
     EXPECT_EQ(text("super_bonus.super_xBet.xBetPrizeTxt") + ' ' + text("super_bonus.super_xBet.xBetWin"), "2 30");
-    EXPECT_EQ(frameChanges(1799, "super_bonus.left.win"), "180:3 540:4 660:5");
-    EXPECT_EQ(changes(1800, [&] { return scene(); }), "1800:fanar+infoFind");
-    EXPECT_EQ(whenEnabled("start"), 2400);
+    EXPECT_THAT(frameChanges(1799ms, "super_bonus.left.win"), ElementsAre("180 3", "540 4", "660 5"));
+    EXPECT_THAT(changes(1800ms, [&] { return scene(); }), ElementsAre("1800 fanar infoFind"));
+    EXPECT_EQ(whenEnabled("start"), 2400ms);
     EXPECT_THAT(sounds(), ElementsAre("60 Glimp 0.5"));
 
-    go(0);
+    superBonusStep("start", 0);
     EXPECT_EQ(scene(), "right.loss");
     EXPECT_THAT(context.mixer.playing(), ElementsAre("GlimpSuperBonusLoss", "GlimpSuperBonusLoss"));
-    EXPECT_EQ(changes(300, [&] { return scene(); }), "300:right.loss+infoOver");
-    EXPECT_EQ(frameChanges(2400, "super_bonus.right.loss"), "450:3 600:4 750:5 900:6 1050:7");
+    EXPECT_THAT(changes(300ms, [&] { return scene(); }), ElementsAre("300 right.loss infoOver"));
+    EXPECT_THAT(frameChanges(2400ms, "super_bonus.right.loss"),
+                ElementsAre("450 3", "600 4", "750 5", "900 6", "1050 7"));
 
     // Thirty in 25 rounded steps leaves 5 on the screen, but nothing of it is lost.
-    at(4300);
-    EXPECT_EQ(textChanges(4599, "super_bonus.prizeWonTxt", "super_bonus.bonusWonTxt"), "4320:6/64 4400:5/65");
+    advanceTo(4300ms);
+    EXPECT_THAT(textChanges(4599ms, "super_bonus.prizeWonTxt", "super_bonus.bonusWonTxt"),
+                ElementsAre("4320 6/64", "4400 5/65"));
     EXPECT_FALSE(plays("GlimpTakeWin"));
-    EXPECT_THAT(sounds(),
-                ElementsAre("0 GlimpSuperBonusLoss 0.7", "0 GlimpSuperBonusLoss 0.5", "2400 GlimpTakeWin 0.6 loop"));
-    EXPECT_EQ(whenClosed("super_bonus"), 4600);
+    EXPECT_THAT(sounds(), ElementsAre("0 GlimpSuperBonusLoss 0.7", "0 GlimpSuperBonusLoss 0.5",
+                                      "2400 GlimpTakeWin 0.6 from 20 loop"));
+    EXPECT_EQ(whenClosed("super_bonus"), 4600ms);
     EXPECT_EQ(creditWhenIdle(), "970");
 }
 
 TEST_F(MirvendelLanternTest, WithNoPrizeItEndsWithTheCrocodile)
 {
-    go(0);
-    EXPECT_EQ(whenClosed("super_bonus"), 2400);
+    superBonusStep("start", 0);
+    EXPECT_EQ(whenClosed("super_bonus"), 2400ms);
     EXPECT_EQ(creditWhenIdle(), "940");
 }
 
 TEST_F(MirvendelLanternTest, TheSixthPressBringsTheCrocodileWithoutAsking)
 {
     for (int prize = 1; prize <= 5; ++prize)
-        go(100);
+        superBonusStep("start", 100);
     whenEnabled("start");
     tap("start");
     EXPECT_EQ(scene(), "right.loss");

@@ -1,4 +1,4 @@
-#include "support/StoryTest.h"
+#include "support/StopwatchTest.h"
 
 #include <set>
 
@@ -7,18 +7,22 @@ namespace {
 
 constexpr int bonusSymbol = 8;
 constexpr int credit = 991; // after a stake of 9
-constexpr int turn = 700;   // milliseconds
+constexpr Duration turn = 700ms;
 constexpr auto allRopes = "line1 line3 line5 line7 line9";
 
-class QuenviskBonus : public StoryTest {
+class QuenviskBonus : public StopwatchTest {
 protected:
-    void SetUp() override { openWithRefusalTitle("Quenvisk", "Стоп"); }
+    void SetUp() override
+    {
+        serveTexts({{"accessDenied", "Стоп"}});
+        open("Quenvisk");
+    }
 
     void enter()
     {
         spinToBonus(credit, bonusSymbol);
         untilOffered();
-        startWatch();
+        mark();
     }
 
     void enterSuperBonus(int prize)
@@ -27,7 +31,7 @@ protected:
         pull("line1", prize, 2);
         untilOffered();
         server.takeMethods();
-        startWatch();
+        mark();
     }
 
     void pull(const QString& target, const QJsonValue& xBet, const QJsonValue& state = 1)
@@ -37,10 +41,10 @@ protected:
     }
 
     void allowEnd() { server.reply("stopBonusGame", {{"state", "bonus_end"}}); }
-    auto untilEndIsReported()
+    Duration untilEndIsReported()
     {
         const std::size_t before = server.callsOf("stopBonusGame").size();
-        return until([&] { return server.callsOf("stopBonusGame").size() > before; });
+        return advanceUntil([&] { return server.callsOf("stopBonusGame").size() > before; });
     }
 
     /// What the wheel shows: a multiplier, or a symbol's name.
@@ -54,9 +58,9 @@ protected:
         return shown;
     }
 
-    Texts plates()
+    Log plates()
     {
-        Texts shown;
+        Log shown;
         for (int plate = 0; plate < 5; ++plate)
             shown.push_back(text("game_bonus.quen_black_static.lose_prize" + QString::number(plate)));
         return shown;
@@ -71,7 +75,7 @@ protected:
 TEST_F(QuenviskBonus, TheGatesOpenOnTheWheel)
 {
     spinToBonus(credit, bonusSymbol);
-    startWatch();
+    mark();
     EXPECT_FALSE(shows("game_reel"));
     EXPECT_TRUE(shows("game_bonus.loading"));
     advance(500ms);
@@ -79,8 +83,8 @@ TEST_F(QuenviskBonus, TheGatesOpenOnTheWheel)
     EXPECT_EQ(film("game_bonus.loading", 3, 70ms), (Numbers{2, 3, 4}));
     tap("game_bonus.rope0");
 
-    EXPECT_EQ(untilOffered(), 1500);
-    EXPECT_THAT(timedSounds(), ElementsAre("710 QuenBonusIntro", "2210 QuenBonusBackground"));
+    EXPECT_EQ(untilOffered(), 1500ms);
+    EXPECT_THAT(sounds(), ElementsAre("710 QuenBonusIntro 1", "2210 QuenBonusBackground 1 x9999"));
     EXPECT_EQ(heard.back().playback.loops, 9999);
     EXPECT_FALSE(shows("game_bonus.loading"));
     EXPECT_EQ(enabled(), allRopes);
@@ -108,7 +112,7 @@ TEST_F(QuenviskBonus, TheFourthRopeTurnsTheWheelFourTimes)
     EXPECT_TRUE(shows("game_bonus.bg_bonus_anim"));
     for (const int counter : {5, 4, 3}) {
         EXPECT_EQ(frame("game_bonus.current_rope_num"), counter);
-        advance(Duration(turn));
+        advance(turn);
         EXPECT_THAT(symbol(), testing::MatchesRegex("bomba|superquen|[2-57-9]|[0-9]{2,3}"));
     }
     EXPECT_EQ(frame("game_bonus.current_rope_num"), 2);
@@ -116,14 +120,14 @@ TEST_F(QuenviskBonus, TheFourthRopeTurnsTheWheelFourTimes)
     EXPECT_EQ(symbol(), "6");
     EXPECT_EQ(total(), "0");
 
-    EXPECT_EQ(untilOffered(), 300);
-    EXPECT_THAT(timedSounds(), ElementsAre("0 QuenSelectBet", "100 QuenBonusRotate", "800 QuenBonusRotate",
-                                           "1500 QuenBonusRotate", "2200 QuenBonusRotate"));
+    EXPECT_EQ(untilOffered(), 300ms);
+    EXPECT_THAT(sounds(), ElementsAre("0 QuenSelectBet 1", "100 QuenBonusRotate 1", "800 QuenBonusRotate 1",
+                                      "1500 QuenBonusRotate 1", "2200 QuenBonusRotate 1"));
     EXPECT_EQ(total(), "54");
     EXPECT_EQ(frame("game_bonus.current_rope_num"), 1);
     EXPECT_FALSE(shows("game_bonus.bg_bonus_anim"));
     EXPECT_TRUE(shows("game_bonus.bonus_infotext2"));
-    EXPECT_EQ(showing("game_bonus.rope"), (Numbers{0, 1, 2, 4}));
+    EXPECT_EQ(showing("game_bonus.rope"), "0124");
     EXPECT_EQ(enabled(), "line1 line3 line5 line9 start");
 }
 
@@ -142,19 +146,19 @@ TEST_F(QuenviskBonus, EachWinReplacesTheTotalUntilItIsCollected)
 
     allowEnd();
     server.delay("stopBonusGame", 250ms);
-    startWatch();
+    mark();
     tap("start");
     EXPECT_EQ(server.lastOf("stopBonusGame"), QJsonObject());
     EXPECT_TRUE(over());
     EXPECT_EQ(enabled(), "");
     EXPECT_THAT(showing("game_bonus.rope"), IsEmpty());
     EXPECT_FALSE(shows("game_bonus.bonus_infotext2"));
-    EXPECT_THAT(timedSounds(), ElementsAre("0 QuenBonusWin"));
+    EXPECT_THAT(sounds(), ElementsAre("0 QuenBonusWin 1"));
     EXPECT_FALSE(plays("QuenBonusBackground"));
 
-    EXPECT_EQ(untilClosed(), 250 + 4000);
+    EXPECT_EQ(untilClosed("game_bonus"), 250ms + 4000ms);
     EXPECT_TRUE(shows("game_reel"));
-    EXPECT_EQ(finalCredit(), credit + 112);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 112));
 }
 
 TEST_F(QuenviskBonus, TheFifthPullEndsTheWheelWithoutAPress)
@@ -162,9 +166,9 @@ TEST_F(QuenviskBonus, TheFifthPullEndsTheWheelWithoutAPress)
     const struct {
         int state;
         int xBet;
-        int untilReport;
-        int untilClosed;
-    } cases[] = {{1, 20, 400, 4000}, {1, 0, 800, 1500}, {7, 30, 400, 4000}};
+        Duration untilReport;
+        Duration untilClosed;
+    } cases[] = {{1, 20, 400ms, 4000ms}, {1, 0, 800ms, 1500ms}, {7, 30, 400ms, 4000ms}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.xBet);
         enter();
@@ -179,12 +183,12 @@ TEST_F(QuenviskBonus, TheFifthPullEndsTheWheelWithoutAPress)
 
         allowEnd();
         pull("line1", each.xBet, each.state);
-        EXPECT_EQ(until([this] { return over(); }), turn);
+        EXPECT_EQ(advanceUntil([this] { return over(); }), turn);
         EXPECT_EQ(total(), std::to_string(9 * each.xBet));
         EXPECT_EQ(enabled(), "");
         EXPECT_EQ(untilEndIsReported(), each.untilReport);
-        EXPECT_EQ(untilClosed(), each.untilClosed);
-        EXPECT_EQ(finalCredit(), credit + 9 * each.xBet);
+        EXPECT_EQ(untilClosed("game_bonus"), each.untilClosed);
+        EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 9 * each.xBet));
     }
 }
 
@@ -195,21 +199,21 @@ TEST_F(QuenviskBonus, TheBombBlowsUpWhatWasWon)
     untilOffered();
     allowEnd();
     pull("line1", 0);
-    advance(Duration(turn));
+    advance(turn);
     EXPECT_EQ(symbol(), "bomba");
     EXPECT_EQ(total(), "0");
     EXPECT_TRUE(over());
-    EXPECT_EQ(untilEndIsReported(), 800);
+    EXPECT_EQ(untilEndIsReported(), 800ms);
     EXPECT_FALSE(plays("QuenBonusBackground"));
 
     takeSounds();
-    const auto fuse = until([this] { return shows("game_bonus.flashBomb"); });
+    const Duration fuse = advanceUntil([this] { return shows("game_bonus.flashBomb"); });
     EXPECT_EQ(frame("game_bonus.bonus_rotate.bonus_symbols.bonsym_bomba"), 10);
     EXPECT_EQ(frame("game_bonus.flashBomb"), 2);
-    EXPECT_EQ(fuse + untilClosed(), 1500);
+    EXPECT_EQ(fuse + untilClosed("game_bonus"), 1500ms);
     EXPECT_THAT(takeSounds(), ElementsAre("QuenBonusBomba"));
     EXPECT_THAT(context.mixer.playing(), IsEmpty());
-    EXPECT_EQ(finalCredit(), credit);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit));
 }
 
 // The super bonus
@@ -220,11 +224,11 @@ TEST_F(QuenviskBonus, TheStarKeyLeadsToASuperPrizeThatReplacesTheTotal)
     pull("line3", 8);
     untilOffered();
     pull("line1", 300, "2");
-    advance(Duration(turn));
+    advance(turn);
     EXPECT_EQ(symbol(), "superquen");
-    startWatch();
-    EXPECT_EQ(untilOffered(), 400 + 1500);
-    EXPECT_THAT(timedSounds(), ElementsAre("400 QuenSuperBonusIntro", "1900 QuenSuperBonusBackground"));
+    mark();
+    EXPECT_EQ(untilOffered(), 400ms + 1500ms);
+    EXPECT_THAT(sounds(), ElementsAre("400 QuenSuperBonusIntro 1", "1900 QuenSuperBonusBackground 1 x9999"));
     EXPECT_FALSE(plays("QuenBonusBackground"));
     EXPECT_FALSE(shows("game_bonus.bonus_rotate"));
     EXPECT_EQ(enabled(), allRopes);
@@ -234,23 +238,23 @@ TEST_F(QuenviskBonus, TheStarKeyLeadsToASuperPrizeThatReplacesTheTotal)
 
     allowEnd();
     server.takeMethods();
-    startWatch();
+    mark();
     tap("game_bonus.superbonus_quen_anim.super_rope_black7");
     tap("game_bonus.superbonus_quen_anim.super_rope_black1");
     tap("line1");
-    EXPECT_THAT(timedSounds(), ElementsAre("0 QuenSuperBonusExit"));
+    EXPECT_THAT(sounds(), ElementsAre("0 QuenSuperBonusExit 1"));
     EXPECT_FALSE(plays("QuenSuperBonusBackground"));
     EXPECT_FALSE(shows("game_bonus.superbonus_quen_anim"));
-    EXPECT_EQ(showing("game_bonus.super_rope"), Numbers{3});
+    EXPECT_EQ(showing("game_bonus.super_rope"), "3");
     EXPECT_EQ(text("game_bonus.super_rope3.super_prize"), "300");
     EXPECT_EQ(plates()[3], "300");
     EXPECT_THAT(plates(), testing::UnorderedElementsAre("100", "200", "300", "400", "500"));
     EXPECT_EQ(text("game_bonus.supertotal_win"), "2700");
     EXPECT_THAT(server.takeMethods(), IsEmpty());
 
-    EXPECT_EQ(untilEndIsReported(), 11111);
-    EXPECT_EQ(untilClosed(), 10);
-    EXPECT_EQ(finalCredit(), credit + 2700);
+    EXPECT_EQ(untilEndIsReported(), 11111ms);
+    EXPECT_EQ(untilClosed("game_bonus"), 10ms);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 2700));
 }
 
 TEST_F(QuenviskBonus, AnUnusualSuperPrizeStandsAmongFourOfTheUsualOnes)
@@ -258,11 +262,11 @@ TEST_F(QuenviskBonus, AnUnusualSuperPrizeStandsAmongFourOfTheUsualOnes)
     enterSuperBonus(250);
     allowEnd();
     tap("line9");
-    Texts others = plates();
+    Log others = plates();
     EXPECT_EQ(others.back(), "250");
     others.pop_back();
     EXPECT_THAT(others, testing::IsSubsetOf({"100", "200", "300", "400", "500"}));
-    EXPECT_EQ(finalCredit(), credit + 2250);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 2250));
 }
 
 TEST_F(QuenviskBonus, EveryMissedSuperPrizeMayLieOnEveryOtherPlate)
@@ -291,7 +295,7 @@ TEST_F(QuenviskBonus, TheBonusEndsOnlyWhenTheServerHasHeardOfIt)
     server.reply("reStartGame", {{"state", 1}, {"xBet", 4}});
     tap("start");
     allowEnd();
-    EXPECT_EQ(finalCredit(), credit + 36);
+    EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 36));
     EXPECT_THAT(server.takeMethods(), ElementsAre("stopBonusGame", "reStartGame", "stopBonusGame"));
 }
 
@@ -304,7 +308,7 @@ TEST_F(QuenviskBonus, ARefusedPullLeavesTheWheelStillUnderAnAlert)
     EXPECT_THAT(dialogs.texts(), ElementsAre("Стоп|Нельзя|ОЗНАКОМЛЕН"));
     EXPECT_EQ(jackpot(), "78");
     EXPECT_EQ(enabled(), "");
-    EXPECT_THAT(timedSounds(), ElementsAre("0 QuenSelectBet"));
+    EXPECT_THAT(sounds(), ElementsAre("0 QuenSelectBet 1"));
 
     answer("ОЗНАКОМЛЕН");
     advance(10s);
@@ -315,7 +319,7 @@ TEST_F(QuenviskBonus, LostAnswersLeaveTheCreditEqualToTheStandInsLedger)
 {
     while (!find("game_bonus")) {
         tap("start");
-        advanceUntil([this] { return find("game_bonus") || idle() || frame("msg") == 3; });
+        advanceUntil([this] { return find("game_bonus") || idle() || takeOrRisk(); });
     }
     untilOffered();
     server.takeMethods();
@@ -327,7 +331,7 @@ TEST_F(QuenviskBonus, LostAnswersLeaveTheCreditEqualToTheStandInsLedger)
     untilOffered();
     if (find("game_bonus"))
         tap(shows("game_bonus.bg_super_bonus") ? "line1" : "start");
-    const double shown = finalCredit();
+    const double shown = std::stod(creditWhenIdle());
     EXPECT_EQ(shown, ledger());
     EXPECT_THAT(server.takeMethods(), ElementsAre("startBonusGame", "reStartGame", "stopBonusGame", "reStartGame"));
 }

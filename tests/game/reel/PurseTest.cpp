@@ -9,13 +9,6 @@ constexpr auto refilling = "Добавляем 5000 FUN|Подождите...";
 
 class Credit : public EveryGame {
 protected:
-    void spinForNothing(double balance, const QJsonObject& more = {})
-    {
-        nextSpin(balance, more);
-        tap("start");
-        untilIdle();
-    }
-
     std::string topDialog() { return dialogs.any() ? dialogs.texts().back() : "none"; }
 
     /// Opens on a jackpot of 10000, with a server whose balances follow the order in which the requests reach it.
@@ -45,6 +38,16 @@ protected:
         ASSERT_EQ(topDialog(), runOut);
         ASSERT_EQ(score("credit"), "10000");
         server.takeMethods();
+    }
+
+    /// Spins and takes that win whatever dialog is open, and lets everything settle.
+    void winPastDialog(double win)
+    {
+        nextSpinWins(win);
+        tapPastDialog("start");
+        untilTakeOrRisk();
+        tapPastDialog("start");
+        advance(10s);
     }
 
 private:
@@ -162,6 +165,7 @@ TEST_P(Credit, ALatePollAnswerDoesNotOverwriteALaterSpin)
         server.reply("getBalance", {{"balance", 0}});
 
         nextSpin(0, realMoney);
+        mark();
         tap("start");
         EXPECT_THAT(changes(6s, [this] { return score("credit"); }), IsEmpty());
         EXPECT_EQ(score("credit"), "0");
@@ -176,11 +180,7 @@ TEST_P(Credit, TheJackpotPageTellsTheSumAndItsButtonClaimsIt)
     const auto page = [this] { return text("jackpotPage.summa") + (shows("jackpotPage.btnOk") ? " OK" : ""); };
     const std::string volume = facts.is("Quenvisk") ? "1" : facts.is("Mirvendel") ? "0.4" : "0.7";
     open();
-    nextSpin(990, jackpotOf(1234.5));
-    tap("start");
-    advance(facts.untilFifthStop() - 1ms);
-    mark(1ms);
-    advance(1ms);
+    spinToFifthStop(990, jackpotOf(1234.5));
     EXPECT_EQ(enabled(), facts.wholeRow());
 
     if (facts.is("Quenvisk")) {
@@ -202,7 +202,7 @@ TEST_P(Credit, TheJackpotPageTellsTheSumAndItsButtonClaimsIt)
     mark();
     tapTimes("jackpotPage.btnOk", 2);
     EXPECT_THAT(sounds(), ElementsAre("0 HelpExit " + volume));
-    EXPECT_EQ(context.mixer.playing().contains("JackPotBg"), !facts.is("Quenvisk"));
+    EXPECT_EQ(plays("JackPotBg"), !facts.is("Quenvisk"));
     EXPECT_EQ(advanceUntil([this] { return !shows("jackpotPage"); }), 300ms);
     EXPECT_THAT(server.takeMethods(), ElementsAre("giveJackPot", "giveJackPot"));
     EXPECT_EQ(score("credit"), "2224");
@@ -244,11 +244,7 @@ TEST_P(Credit, OnlyAnEmptySpinThatNamesThePlayerOpensAJackpotPageAndNeverASecond
     const auto pages = [this] { return std::ranges::count(game()->children(), "jackpotPage", &Clip::name); };
     const QJsonObject somebodyElse{{"jackpotWinner", "somebody"}, {"jackpotWin", 500}};
     open(1000, somebodyElse);
-    nextSpin(990, merged(jackpotOf(500), {{"winall", 4}}));
-    tap("start");
-    untilTakeOrRisk();
-    tap("start");
-    untilIdle();
+    spinAndTake(990, merged(jackpotOf(500), {{"winall", 4}}));
     EXPECT_EQ(pages(), 0);
 
     for (const QJsonObject& news : {jackpotOf(500), somebodyElse, jackpotOf(600)}) {
@@ -304,11 +300,7 @@ TEST_P(Credit, ASpinDuringARefillEndsWithBothBooked)
     startRefillWithCredit();
     server.delay("funReCash", 5s);
     advance(3s);
-    nextSpinWins(300);
-    tapPastDialog("start");
-    untilTakeOrRisk();
-    tapPastDialog("start");
-    advance(10s);
+    winPastDialog(300);
 
     EXPECT_THAT(server.takeMethods(), ElementsAre("funReCash", "startGame"));
     EXPECT_EQ(score("credit"), std::to_string(15300 - facts.lines));
@@ -318,11 +310,7 @@ TEST_P(Credit, ARefillDuringASpinEndsWithBothBooked)
 {
     startRefillWithCredit();
     advance(2s);
-    nextSpinWins(300);
-    tapPastDialog("start");
-    untilTakeOrRisk();
-    tapPastDialog("start");
-    advance(10s);
+    winPastDialog(300);
 
     EXPECT_THAT(server.takeMethods(), ElementsAre("startGame", "funReCash"));
     EXPECT_EQ(score("credit"), std::to_string(15300 - facts.lines));

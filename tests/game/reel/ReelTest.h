@@ -1,12 +1,10 @@
 #pragma once
 
-#include "support/GameTest.h"
+#include "support/StopwatchTest.h"
 
 namespace slot::test {
 
-using Log = std::vector<std::string>;
-
-/// What a player can tell one game from another by. A sound is written as `ReelTest::sounds` writes it.
+/// What a player can tell one game from another by. A sound is written as `StopwatchTest::sounds` writes it.
 struct Facts {
     std::string name;
     int lines;
@@ -35,112 +33,78 @@ struct Facts {
 };
 
 inline const Facts allGames[] = {
-    {"Tolvarek",
-     9,
-     7,
-     9,
-     7,
-     {102, 86},
-     3,
-     300ms,
-     "double",
-     "StartReel 1",
-     "StopReel 1",
-     "GlimpWinLines%1 0.7",
-     "GlimpSelectLine 1",
-     "SelectMaxBet 1",
-     "TakeWinTolvarek 0.9 from 20"},
-    {"Mirvendel",
-     15,
-     10,
-     9,
-     7,
-     {95, 85},
-     3,
-     280ms,
-     "bet",
-     "GlimpStartReel 0.4",
-     "GlimpStopReel 0.4",
-     "GlimpWinLines%1 0.4",
-     "GlimpSelectLine 0.1",
-     "SelectMaxBet 0.1",
-     "GlimpTakeWin 0.7 from 20"},
-    {"Brasmolt",
-     15,
-     10,
-     10,
-     8,
-     {102, 89},
-     4,
-     300ms,
-     "double",
-     "StartReel 1",
-     "StopReel 1",
-     "GlimpWinLines%1 0.7",
-     "GlimpSelectLine 1",
-     "SelectMaxBet 1",
-     "TakeWin 0.9 from 20"},
-    {"Quenvisk",
-     9,
-     7,
-     10,
-     8,
-     {96, 86},
-     4,
-     280ms,
-     "double",
-     "QuenStartReel 1 from 170",
-     "QuenStopReel 1",
-     "QuenWinLines%1 1",
-     "QuenSelectLine 1 from 10",
-     "SelectMaxBet 1 from 10",
-     "QuenTakeWin 1 from 10"},
+    {
+        .name = "Tolvarek",
+        .lines = 9,
+        .fourthLines = 7,
+        .symbols = 9,
+        .bonusSymbol = 7,
+        .tile = {102, 86},
+        .startTravel = 3,
+        .stopDelay = 300ms,
+        .riskButton = "double",
+        .startReel = "StartReel 1",
+        .stopReel = "StopReel 1",
+        .winLine = "GlimpWinLines%1 0.7",
+        .selectLine = "GlimpSelectLine 1",
+        .selectMaxBet = "SelectMaxBet 1",
+        .takeWin = "TakeWinTolvarek 0.9 from 20",
+    },
+    {
+        .name = "Mirvendel",
+        .lines = 15,
+        .fourthLines = 10,
+        .symbols = 9,
+        .bonusSymbol = 7,
+        .tile = {95, 85},
+        .startTravel = 3,
+        .stopDelay = 280ms,
+        .riskButton = "bet",
+        .startReel = "GlimpStartReel 0.4",
+        .stopReel = "GlimpStopReel 0.4",
+        .winLine = "GlimpWinLines%1 0.4",
+        .selectLine = "GlimpSelectLine 0.1",
+        .selectMaxBet = "SelectMaxBet 0.1",
+        .takeWin = "GlimpTakeWin 0.7 from 20",
+    },
+    {
+        .name = "Brasmolt",
+        .lines = 15,
+        .fourthLines = 10,
+        .symbols = 10,
+        .bonusSymbol = 8,
+        .tile = {102, 89},
+        .startTravel = 4,
+        .stopDelay = 300ms,
+        .riskButton = "double",
+        .startReel = "StartReel 1",
+        .stopReel = "StopReel 1",
+        .winLine = "GlimpWinLines%1 0.7",
+        .selectLine = "GlimpSelectLine 1",
+        .selectMaxBet = "SelectMaxBet 1",
+        .takeWin = "TakeWin 0.9 from 20",
+    },
+    {
+        .name = "Quenvisk",
+        .lines = 9,
+        .fourthLines = 7,
+        .symbols = 10,
+        .bonusSymbol = 8,
+        .tile = {96, 86},
+        .startTravel = 4,
+        .stopDelay = 280ms,
+        .riskButton = "double",
+        .startReel = "QuenStartReel 1 from 170",
+        .stopReel = "QuenStopReel 1",
+        .winLine = "QuenWinLines%1 1",
+        .selectLine = "QuenSelectLine 1 from 10",
+        .selectMaxBet = "SelectMaxBet 1 from 10",
+        .takeWin = "QuenTakeWin 1 from 10",
+    },
 };
 
-class ReelTest : public GameTest {
+class ReelTest : public StopwatchTest {
 protected:
-    static std::string at(Duration when, const std::string& what) { return std::to_string(when.count()) + ' ' + what; }
-
-    /// Times in `sounds` and `changes` count from here, and earlier sounds are forgotten.
-    void mark(Duration ahead = 0ms)
-    {
-        mark_ = clock.now() + ahead;
-        heard.clear();
-    }
-
-    /// The sounds since the mark, each as "time class volume [from position] [xplays]".
-    Log sounds() const
-    {
-        Log log;
-        for (const auto& [when, sound] : heard) {
-            QString entry = sound.sound.className + ' ' + QString::number(sound.volume);
-            if (sound.offset > 0ms)
-                entry += " from " + QString::number(sound.offset.count());
-            if (sound.loops > 1)
-                entry += " x" + QString::number(sound.loops);
-            log.push_back(at(when - mark_, entry.toStdString()));
-        }
-        return log;
-    }
-
-    /// Lets that much time pass, and tells each change of the look as "time look".
-    Log changes(Duration span, const std::function<std::string()>& look)
-    {
-        Log log;
-        std::string last = look();
-        for (const Duration end = clock.now() + span; clock.now() < end;) {
-            advance(std::min(end, clock.nextDeadline().value_or(end)) - clock.now());
-            if (const std::string now = look(); std::exchange(last, now) != now)
-                log.push_back(at(clock.now() - mark_, now));
-        }
-        return log;
-    }
-
-    Log frameChanges(const QString& path, Duration span)
-    {
-        return changes(span, [&] { return std::to_string(frame(path)); });
-    }
-
     /// A tap that does not mind an open dialog.
     void tapPastDialog(const QString& path)
     {
@@ -154,16 +118,14 @@ protected:
             tap(path);
     }
 
-    QJsonObject jackpotOf(const QJsonValue& sum)
+    /// Spins the win that these fields tell of, takes it, and waits until it is counted in.
+    void spinAndTake(double balance, const QJsonObject& win)
     {
-        if (!lobby)
-            start();
-        return {{"jackpotWinner", login()}, {"jackpotWin", sum}};
-    }
-
-    void untilTakeOrRisk()
-    {
-        advanceUntil([this] { return frame("msg") == 3; });
+        nextSpin(balance, win);
+        tap("start");
+        untilTakeOrRisk();
+        tap("start");
+        untilIdle();
     }
 
     /// Risks the waiting win and collects it unplayed; stops at the moment when the reel screen is back.
@@ -171,7 +133,7 @@ protected:
     {
         enterRisk(riskButton);
         tap("start");
-        advanceUntil([this] { return !find("game_double"); });
+        untilClosed("game_double");
     }
 
     void riskAndLose(const std::string& riskButton)
@@ -179,7 +141,7 @@ protected:
         enterRisk(riskButton);
         server.reply("riskGame", {{"win", 0}, {"riskWin", 0}});
         tap(riskButton == "bet" ? "bet" : "line3");
-        advanceUntil([this] { return !find("game_double"); });
+        untilClosed("game_double");
     }
 
 private:
@@ -188,8 +150,6 @@ private:
         tap(riskButton.c_str());
         advanceUntil([this] { return enabled().ends_with("start"); });
     }
-
-    Duration mark_{};
 };
 
 /// A test that runs once for each game.
@@ -200,20 +160,30 @@ public:
 protected:
     void open(double balance = 1000, const QJsonObject& more = {}) { GameTest::open(name, balance, more); }
 
-    /// The numbers of the lines whose drawing shows.
-    std::vector<int> drawn() { return showing("line"); }
-    /// The numbers of the lines whose markers show.
-    std::vector<int> marked()
+    /// Spins, and marks the moment of the fifth stop.
+    void spinToFifthStop(double balance, const QJsonObject& more)
     {
-        if (facts.lines == 15)
-            return showing("ln_");
-        EXPECT_EQ(showing("ln_l_"), showing("ln_r_"));
-        return showing("ln_l_");
+        nextSpin(balance, more);
+        tap("start");
+        advance(facts.untilFifthStop() - 1ms);
+        mark(1ms);
+        advance(1ms);
     }
 
-    static std::vector<int> upTo(int last)
+    /// The numbers of the lines whose drawing shows.
+    Numbers drawn() { return visibleOf("line"); }
+    /// The numbers of the lines whose markers show.
+    Numbers marked()
     {
-        std::vector<int> numbers;
+        if (facts.lines == 15)
+            return visibleOf("ln_");
+        EXPECT_EQ(visibleOf("ln_l_"), visibleOf("ln_r_"));
+        return visibleOf("ln_l_");
+    }
+
+    static Numbers upTo(int last)
+    {
+        Numbers numbers;
         while (std::ssize(numbers) < last)
             numbers.push_back(int(numbers.size()) + 1);
         return numbers;
@@ -223,9 +193,10 @@ protected:
     const QString name = QString::fromStdString(facts.name);
 
 private:
-    std::vector<int> showing(const QString& stem)
+    /// By their own flags, so that a hidden reel screen makes no difference.
+    Numbers visibleOf(const QString& stem)
     {
-        std::vector<int> numbers = upTo(facts.lines);
+        Numbers numbers = upTo(facts.lines);
         std::erase_if(numbers, [&](int line) { return !clip("game_reel").at(stem, line).visible(); });
         return numbers;
     }

@@ -34,18 +34,12 @@ TEST_P(ReelScreen, TheCashButtonJoinsTheRowAfterAnEmptySpinThatOffersIt)
         EXPECT_EQ(clip("reelClick").position(), facts.is("Tolvarek") ? QPointF(47, 107) : QPointF(44.5, 94.95));
     };
     open(1000, {{"kassaBtn", false}});
-    nextSpin(990, {{"kassaBtn", true}, {"winall", 2}});
-    tap("start");
-    untilTakeOrRisk();
-    tap("start");
-    untilIdle();
+    spinAndTake(990, {{"kassaBtn", true}, {"winall", 2}});
     EXPECT_FALSE(find("cash"));
     expectRowAt(0);
 
     for (const bool offered : {true, false, true}) {
-        nextSpin(980, {{"kassaBtn", offered}});
-        tap("start");
-        untilIdle();
+        spinForNothing(980, {{"kassaBtn", offered}});
         EXPECT_EQ(enabled(), facts.wholeRow());
         EXPECT_EQ(clip("cash").position(), QPointF(44.45, 534));
         expectRowAt(40);
@@ -99,20 +93,17 @@ TEST_P(ReelScreen, TheBetStepsUpToAHundredAndStartsAgain)
 
 TEST_P(ReelScreen, StoppingASoundThatIsNotThereSilencesEverythingExceptInQuenvisk)
 {
-    const auto musicPlays = [this] { return context.mixer.playing().contains("JackPotBg"); };
     open();
     tap("double");
     tap("bet");
     tap("double");
     tap("line1");
-    nextSpin(900, jackpotOf(5));
-    tap("start");
-    untilIdle();
+    spinForNothing(900, jackpotOf(5));
 
     tap("double");
-    EXPECT_TRUE(musicPlays()) << "the sound of the last maximum bet has ended, but its key still holds it";
+    EXPECT_TRUE(plays("JackPotBg")) << "the sound of the last maximum bet has ended, but its key still holds it";
     tap("bet");
-    EXPECT_EQ(musicPlays(), facts.is("Quenvisk"));
+    EXPECT_EQ(plays("JackPotBg"), facts.is("Quenvisk"));
 }
 
 TEST_P(ReelScreen, ALineButtonShowsItsLinesWhileItIsHeld)
@@ -366,7 +357,7 @@ TEST_F(ReelTest, QuenvisksStripPlaysItsSceneAndRestsForAMinute)
 {
     open("Quenvisk");
     mark();
-    const Log frames = frameChanges("niz_anim_game", 11'680ms + 60'999ms + 120ms);
+    const Log frames = frameChanges(11'680ms + 60'999ms + 120ms, "niz_anim_game");
     EXPECT_EQ(frames.size(), 85);
     EXPECT_THAT(frames, testing::IsSupersetOf({"120 2", "960 9", "1560 10", "2520 18", "3220 19", "4180 27", "5080 28",
                                                "7680 54", "8680 55", "11680 85", "72799 2"}));

@@ -53,16 +53,7 @@ protected:
         return reels;
     }
 
-    /// Spins, and marks the moment of the fifth stop.
-    void spinToFifthStop(double balance, const QJsonObject& more)
-    {
-        nextSpin(balance, more);
-        tap("start");
-        advance(facts.untilFifthStop() - 1ms);
-        mark(1ms);
-        advance(1ms);
-    }
-
+    std::string creditAndWin() { return score("credit") + '+' + score("winall"); }
     std::string winLineSound(int line) const { return QString::fromStdString(facts.winLine).arg(line).toStdString(); }
 };
 
@@ -116,6 +107,7 @@ TEST_P(Spin, AReelWindsUpFromThePictureItShowedAndOvershootsItsStop)
     const double height = facts.tile.height();
     const auto extremes = [this](Duration span) {
         std::vector<double> offsets;
+        mark();
         changes(span, [&] {
             offsets.push_back(column(0).position().y());
             return "";
@@ -245,12 +237,12 @@ TEST_P(Spin, AWinWithoutLinesOrOnLinesThatTheGameLacksDrawsNothing)
 {
     open();
     spinToFifthStop(990, {{"winall", 10}});
-    EXPECT_THAT(frameChanges("msg", 1s), ElementsAre("700 3"));
+    EXPECT_THAT(frameChanges(1s, "msg"), ElementsAre("700 3"));
     tap("start");
     untilIdle();
 
     spinToFifthStop(990, {{"winall", 10}, {"winLines", winLines({{0, 4}, {facts.lines + 1, 4}, {1e15, 2}})}});
-    EXPECT_THAT(frameChanges("msg", 3s), ElementsAre("600 5", "2500 3"));
+    EXPECT_THAT(frameChanges(3s, "msg"), ElementsAre("600 5", "2500 3"));
     EXPECT_THAT(drawn(), IsEmpty());
     EXPECT_THAT(sounds(), IsEmpty());
 }
@@ -279,7 +271,7 @@ TEST_P(Spin, CountsAWinInByAStepThatGrowsWithIt)
             expected.push_back(
                 at(tick * 20ms, std::to_string(500 + tick * step) + '+' + std::to_string(win - tick * step)));
         expected.push_back(at(ticks * 20ms, std::to_string(500 + win) + '+'));
-        EXPECT_EQ(changes(ticks * 20ms, [this] { return score("credit") + '+' + score("winall"); }), expected);
+        EXPECT_EQ(changes(ticks * 20ms, [this] { return creditAndWin(); }), expected);
         EXPECT_THAT(sounds(), ElementsAre(at(0ms, facts.takeWin + (ticks > 1 ? " x" + std::to_string(ticks) : ""))));
         ASSERT_TRUE(idle());
     }
@@ -320,17 +312,17 @@ TEST_P(Spin, ARiskedWinComesBackThroughTheCountAndALostOneDoesNot)
     open();
     spinToWin(990, 300);
     riskAndCollect(facts.riskButton);
-    EXPECT_EQ(score("credit") + '+' + score("winall"), "990+300");
+    EXPECT_EQ(creditAndWin(), "990+300");
     EXPECT_EQ(frame("msg"), 4);
     EXPECT_EQ(enabled(), "");
     EXPECT_THAT(drawn(), IsEmpty());
     EXPECT_EQ(marked(), upTo(facts.lines));
     EXPECT_EQ(untilIdle(), facts.is("Quenvisk") ? 1200ms : 600ms);
-    EXPECT_EQ(score("credit") + '+' + score("winall"), "1290+");
+    EXPECT_EQ(creditAndWin(), "1290+");
 
     spinToWin(1280, 300);
     riskAndLose(facts.riskButton);
-    EXPECT_EQ(score("credit") + '+' + score("winall"), "1280+");
+    EXPECT_EQ(creditAndWin(), "1280+");
     EXPECT_EQ(enabled(), facts.wholeRow());
     tap("line3");
     EXPECT_EQ(score("line_play"), "3");
@@ -364,7 +356,7 @@ TEST_P(Spin, ThreeBonusSymbolsPlayTheirIntroInPlaceOfTheLines)
 
     open();
     spinToFifthStop(990, merged(win, {{"matrix", QJsonArray{0, 1, b, 3, 4, 5, b, 1, 2, 3, 4, 5, 0, 1, 2}}}));
-    EXPECT_THAT(frameChanges("msg", 2s), ElementsAre("600 5", "1300 3")) << "two are not enough";
+    EXPECT_THAT(frameChanges(2s, "msg"), ElementsAre("600 5", "1300 3")) << "two are not enough";
     tap("start");
     untilIdle();
 
@@ -380,7 +372,7 @@ TEST_P(Spin, ThreeBonusSymbolsPlayTheirIntroInPlaceOfTheLines)
     heardFirst.resize(introSounds.size());
     EXPECT_EQ(heardFirst, introSounds);
     EXPECT_THAT(drawn(), IsEmpty());
-    EXPECT_EQ(score("credit") + '+' + score("winall"), "990+");
+    EXPECT_EQ(creditAndWin(), "990+");
 }
 
 TEST_F(ReelTest, QuenviskOpensItsGatesAndHandsOverLaterWithEachStrongbox)
@@ -393,7 +385,7 @@ TEST_F(ReelTest, QuenviskOpensItsGatesAndHandsOverLaterWithEachStrongbox)
     EXPECT_EQ(enabled(), "");
 
     mark();
-    EXPECT_THAT(frameChanges("game_bonus.loading", 2209ms), ElementsAre("570 2", "640 3", "710 4"));
+    EXPECT_THAT(frameChanges(2209ms, "game_bonus.loading"), ElementsAre("570 2", "640 3", "710 4"));
     EXPECT_THAT(sounds(), ElementsAre("710 QuenBonusIntro 1"));
     EXPECT_EQ(advanceUntil([this] { return !shows("game_bonus.loading"); }), 1ms);
 }
@@ -406,7 +398,7 @@ TEST_F(ReelTest, MirvendelsEyesFollowTheRound)
         nextSpin(900);
         mark();
         tap("start");
-        spins.insert(frameChanges("glaza", 2020ms));
+        spins.insert(frameChanges(2020ms, "glaza"));
     }
     const Log shorter{"100 2", "150 3", "200 4", "250 5", "300 6", "350 1", "400 2", "450 3", "2020 1"};
     Log longer = shorter;
@@ -417,7 +409,7 @@ TEST_F(ReelTest, MirvendelsEyesFollowTheRound)
     EXPECT_EQ(frame("glaza"), 6);
     mark();
     tap("start");
-    EXPECT_THAT(frameChanges("glaza", 1s), ElementsAre("50 5", "100 4", "150 3", "200 2", "250 1"));
+    EXPECT_THAT(frameChanges(1s, "glaza"), ElementsAre("50 5", "100 4", "150 3", "200 2", "250 1"));
 
     spinToBonus(900, 7);
     EXPECT_EQ(frame("glaza"), 4);

@@ -1,9 +1,9 @@
-#include "game/side/StoryTest.h"
+#include "game/side/SideTest.h"
 
 namespace slot::test {
 namespace {
 
-class CardGameTest : public WalkTest {
+class CardGameTest : public SideTest {
 protected:
     /// Wins 45 against the dealer's card 20, with a credit of 991, and risks it.
     void risk(double win = 45)
@@ -22,12 +22,20 @@ protected:
 
     std::string field(const QString& name) { return text("game_double." + name); }
 
-    std::vector<int> faces()
+    Numbers faces()
     {
-        std::vector<int> frames;
-        for (const QChar place : shown("game_double.card"))
+        Numbers frames;
+        for (const char place : showing("game_double.card"))
             frames.push_back(frame(QString("game_double.card") + place));
         return frames;
+    }
+
+    /// The player's cards that are marked as picked.
+    std::string picked()
+    {
+        std::string places = showing("game_double.pick");
+        std::erase(places, '0');
+        return places;
     }
 
     const QJsonObject tie{{"forward", "forward"}};
@@ -42,12 +50,13 @@ TEST_F(CardGameTest, TheBacksAreDealtOneByOneAndOnlyThenMayThePlayerPick)
         risk();
         EXPECT_EQ(frame("msg"), 1);
         EXPECT_EQ(field("winning") + ' ' + field("attempt"), "45 1");
-        EXPECT_EQ(changes(599, [&] { return shown("game_double.rubaha"); }), "100:0 200:01 300:012 400:0123 500:01234");
+        EXPECT_THAT(changes(599ms, [&] { return showing("game_double.rubaha"); }),
+                    ElementsAre("100 0", "200 01", "300 012", "400 0123", "500 01234"));
         tap("game_double.click_card3");
         EXPECT_THAT(server.callsOf("riskGame"), IsEmpty());
         EXPECT_THAT(faces(), IsEmpty());
 
-        EXPECT_EQ(whenEnabled(buttons), 600);
+        EXPECT_EQ(whenEnabled(buttons), 600ms);
         EXPECT_THAT(faces(), ElementsAre(21));
         EXPECT_THAT(sounds(), ElementsAre(testing::MatchesRegex("0 RiskGameBackground.* 0.2 loop"),
                                           "0 CardsAlignmentTolvarek 1"));
@@ -77,7 +86,7 @@ TEST_F(CardGameTest, EachCardIsPickedByItsButtonAndByTouchButOnlyOnce)
             for (int card = 1; card <= 4; ++card) {
                 const QString target = stem + QString::number(buttons.at(card - 1));
                 SCOPED_TRACE(name + (' ' + target.toStdString()));
-                advanceUntil([&] { return !enabled().empty(); });
+                untilOffered();
                 server.reply("riskGame", {{"win", 45}});
                 server.delay("riskGame", 1s);
                 const std::size_t before = server.callsOf("riskGame").size();
@@ -87,11 +96,11 @@ TEST_F(CardGameTest, EachCardIsPickedByItsButtonAndByTouchButOnlyOnce)
 
                 EXPECT_EQ(server.callsOf("riskGame").size(), before + 1);
                 EXPECT_EQ(server.lastOf("riskGame"), QJsonObject({{"bet", 2}, {"lines", lines}, {"openCard", card}}));
-                EXPECT_EQ(shown("game_double.pick").remove('0'), QString::number(card));
+                EXPECT_EQ(picked(), std::to_string(card));
                 EXPECT_EQ(enabled(), "");
             }
         }
-        advanceUntil([&] { return !enabled().empty(); });
+        untilOffered();
         tap("start");
         EXPECT_EQ(creditWhenIdle(), "1036");
         leaveGame();
@@ -104,12 +113,12 @@ TEST_F(CardGameTest, AWinShowsAllFacesAndThenDealsTheNewCard)
     risk();
     pick(90.7);
     EXPECT_THAT(faces(), ElementsAre(21, 1, 52, 8, 34));
-    EXPECT_EQ(shown("game_double.rubaha"), "");
+    EXPECT_EQ(showing("game_double.rubaha"), "");
     EXPECT_EQ(field("winning"), "90");
     EXPECT_EQ(score("winall"), "90");
 
-    EXPECT_EQ(changes(1700, [&] { return shown("game_double.card") + '/' + shown("game_double.pick"); }),
-              "1100:/ 1700:0/");
+    EXPECT_THAT(changes(1700ms, [&] { return showing("game_double.card") + '/' + showing("game_double.pick"); }),
+                ElementsAre("1100 /", "1700 0/"));
     EXPECT_THAT(faces(), ElementsAre(10));
     EXPECT_EQ(field("attempt"), "2");
     EXPECT_THAT(sounds(), ElementsAre("0 CardWin1 1", "1100 CardsAlignmentTolvarek 1"));
@@ -121,7 +130,7 @@ TEST_F(CardGameTest, TheWinSoundRisesToTheFifthSkipsTiesAndStartsAfreshInTheNext
 {
     open("Tolvarek");
     risk();
-    std::vector<std::string> outcomes;
+    Log outcomes;
     for (const int win : {90, 180, 180, 360, 720, 1440, 2880}) {
         pick(win, field("winning") == std::to_string(win) ? tie : QJsonObject());
         outcomes.push_back(takeSounds().at(0));
@@ -157,7 +166,7 @@ TEST_F(CardGameTest, NothingLeftAtStakeEndsTheGameAfterThePause)
         pick(0, reply);
         EXPECT_THAT(sounds(), ElementsAre(sound));
         EXPECT_EQ(field("winning"), winning);
-        EXPECT_EQ(whenClosed("game_double"), 1100);
+        EXPECT_EQ(whenClosed("game_double"), 1100ms);
         EXPECT_TRUE(idle());
         EXPECT_EQ(score("credit"), "991");
     }
@@ -170,7 +179,7 @@ TEST_F(CardGameTest, ACardThatTheDeckLacksShowsABack)
     risk();
     pick(90, {{"cards", QJsonArray{-1, 52, 1e12, 6.5}}, {"newCard", "ace"}});
     EXPECT_THAT(faces(), ElementsAre(back, back, back, 8, back));
-    at(1700);
+    advanceTo(1700ms);
     EXPECT_THAT(faces(), ElementsAre(back));
 }
 
@@ -182,7 +191,7 @@ TEST_F(CardGameTest, AWinDoubledThirtyTimesIsStillExact)
     for (int times = 1; times <= 30; ++times)
         pick(45 * std::exp2(times));
     EXPECT_EQ(field("winning"), "48318382080");
-    at(1700);
+    advanceTo(1700ms);
     tap("start");
     EXPECT_EQ(creditWhenIdle(), "48318383071");
 }
@@ -199,9 +208,9 @@ TEST_F(CardGameTest, QuenviskDealsAtOnceAndKeepsItsOwnScoreboard)
     risk();
     EXPECT_EQ(enabled(), "line3 line5 line7 line9 start");
     EXPECT_THAT(faces(), ElementsAre(21));
-    EXPECT_EQ(shown("game_double.pick"), "0");
+    EXPECT_EQ(showing("game_double.pick"), "0");
     EXPECT_TRUE(clip("game_double.center_anim").playing());
-    EXPECT_EQ(sounds(), std::vector<std::string>(4, "0 QuenChangeCard 1"));
+    EXPECT_EQ(sounds(), Log(4, "0 QuenChangeCard 1"));
     EXPECT_EQ(board(), "45 991 45 90");
     EXPECT_EQ(field("bet_per_line_l") + field("bet_per_line_r") + ' ' + field("line_play") + ' ' + field("total_bet"),
               "22 9 18");
@@ -209,9 +218,9 @@ TEST_F(CardGameTest, QuenviskDealsAtOnceAndKeepsItsOwnScoreboard)
     pick(90, {{"balance", 700}});
     EXPECT_THAT(sounds(), ElementsAre("0 QuenRiskGameWin 1"));
     EXPECT_EQ(board(), "90 700 90 180");
-    EXPECT_EQ(whenEnabled("line3 line5 line7 line9 start"), 1100);
+    EXPECT_EQ(whenEnabled("line3 line5 line7 line9 start"), 1100ms);
     EXPECT_THAT(faces(), ElementsAre(10));
-    EXPECT_EQ(shown("game_double.pick"), "0");
+    EXPECT_EQ(showing("game_double.pick"), "0");
 
     pick(90, tie);
     EXPECT_THAT(sounds(), ElementsAre("0 QuenRiskGameForward 1"));
@@ -220,7 +229,7 @@ TEST_F(CardGameTest, QuenviskDealsAtOnceAndKeepsItsOwnScoreboard)
     pick(0);
     EXPECT_THAT(sounds(), ElementsAre("0 QuenRiskGameLose 1"));
     EXPECT_EQ(board(), "0 700 0 0");
-    EXPECT_EQ(whenClosed("game_double"), 1100);
+    EXPECT_EQ(whenClosed("game_double"), 1100ms);
     EXPECT_EQ(creditWhenIdle(), "991");
 }
 
@@ -254,13 +263,11 @@ constexpr Side sides[] = {
     {"MirvendelSuper", "Mirvendel", "startSuperBonusGame", "start", 4, " Доступ закрыт|Нет|ОЗНАКОМЛЕН", "778", "778"},
 };
 
-class SideGameTest : public WalkTest, public testing::WithParamInterface<Side> {
+class SideGameTest : public SideTest, public testing::WithParamInterface<Side> {
 protected:
     SideGameTest()
     {
-        const QJsonObject texts{{"accessDenied", "Denied"}, {"oznakomlen", "Noted"}};
-        start();
-        server.reply("getConfig", {{"languages", QJsonObject{{"default", texts}}}});
+        serveTexts({{"accessDenied", "Denied"}, {"oznakomlen", "Noted"}});
         open(side.game);
         if (method == "riskGame") {
             spinToWin(900, 45);
@@ -322,10 +329,10 @@ TEST_P(SideGameTest, ARefusalStopsTheGameAndOnceAcknowledgedLeadsToTheLobbyInSil
 
 INSTANTIATE_TEST_SUITE_P(, SideGameTest, testing::ValuesIn(sides), testing::PrintToStringParamName());
 
-TEST_F(WalkTest, AfterALostPickTheCreditEqualsTheLedger)
+TEST_F(SideTest, AfterALostPickTheCreditEqualsTheLedger)
 {
     openGame("Tolvarek");
-    const auto spinSettles = [&] { return idle() || frame("msg") == 3 || find("game_bonus"); };
+    const auto spinSettles = [&] { return idle() || takeOrRisk() || find("game_bonus"); };
     do {
         tap("start");
         advanceUntil(spinSettles);
@@ -336,7 +343,7 @@ TEST_F(WalkTest, AfterALostPickTheCreditEqualsTheLedger)
     server.lose("riskGame");
     ask("line5");
     EXPECT_EQ(server.calls.back().method(), "reStartGame");
-    advanceUntil([&] { return !enabled().empty(); });
+    untilOffered();
     if (!idle())
         tap("start");
     EXPECT_EQ(std::stod(creditWhenIdle()), ledger());
