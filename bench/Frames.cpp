@@ -54,7 +54,7 @@ public:
     Screen()
     {
         view_.resize(fullHd);
-        view_.viewport()->installEventFilter(this);
+        view_.installEventFilter(this);
         view_.show();
         while (!view_.windowHandle()->isExposed())
             QApplication::processEvents();
@@ -68,8 +68,7 @@ public:
             painted_ = false;
             const Stopwatch watch;
             client.advance(Clock::framePeriod);
-            for (int pass = 0; pass < 3; ++pass) // the scene tells the view, and the view the window
-                QApplication::processEvents();
+            QApplication::processEvents();
             if (painted_)
                 costs.push_back(watch.ms());
         }
@@ -145,8 +144,8 @@ std::vector<double> playBonus(Screen& screen, const Scene& scene)
     client.server.reply("startGame", spinOf(scene.bonusSymbol));
     QStringList presses = scene.script(client.server);
     client.tap("start");
-    screen.runUntil([&] { return client.find("game_bonus"); });
-    return screen.runUntil([&] {
+    const double opening = screen.runUntil([&] { return client.find("game_bonus"); }).back();
+    std::vector<double> costs = screen.runUntil([&] {
         const QStringList enabled = client.enabledButtons();
         if (!presses.isEmpty() && enabled.contains(presses.front()))
             client.tap(presses.takeFirst());
@@ -154,6 +153,8 @@ std::vector<double> playBonus(Screen& screen, const Scene& scene)
             client.tap("game_bonus.cards1.black");
         return !client.find("game_bonus");
     });
+    costs.push_back(opening);
+    return costs;
 }
 
 } // namespace

@@ -1,32 +1,27 @@
 #include "desktop/StageView.h"
 
-#include "stage/Stage.h"
-
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTouchEvent>
 
 namespace slot {
 
-StageView::StageView(Stage& stage, QWidget* parent) : QGraphicsView(&stage.scene(), parent), stage_(stage)
+StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(stage)
 {
-    setFrameShape(NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setSceneRect(Stage::area);
-    setInteractive(false);
-    setFocusPolicy(Qt::NoFocus);
-
-    setRenderHints({});
-    setViewportUpdateMode(SmartViewportUpdate);
-    setBackgroundBrush(Qt::black);
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     resize(Stage::area.size().toSize());
+
+    // Later, so that all that changes in one go is drawn together.
+    refreshing_.setSingleShot(true);
+    refreshing_.callOnTimeout([this] { refresh(); });
+    watching_ = stage.changed.listen([this] {
+        if (!refreshing_.isActive())
+            refreshing_.start();
+    });
 }
 
-bool StageView::viewportEvent(QEvent* event)
+bool StageView::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -45,22 +40,28 @@ bool StageView::viewportEvent(QEvent* event)
         break;
     case QEvent::WindowDeactivate: // the release will go to another program
         cancel();
-        return QGraphicsView::viewportEvent(event);
-    case QEvent::Wheel:
-        break;
+        return QWidget::event(event);
     default:
-        return QGraphicsView::viewportEvent(event);
+        return QWidget::event(event);
     }
     event->accept();
     return true;
 }
 
-void StageView::resizeEvent(QResizeEvent* event)
+void StageView::paintEvent(QPaintEvent* /*event*/)
 {
-    const QSizeF size = viewport()->size().expandedTo({1, 1});
-    setTransform(QTransform::fromScale(size.width() / Stage::area.width(), size.height() / Stage::area.height()));
-    stage_.library().pictures().fitCacheTo((size * devicePixelRatio()).toSize());
-    QGraphicsView::resizeEvent(event);
+    if (compositor_.picture().size() != pixels())
+        compositor_.draw(pixels());
+    QPainter(this).drawImage(QRectF(rect()), compositor_.picture());
+}
+
+void StageView::refresh()
+{
+    if (compositor_.picture().size() != pixels())
+        return update(); // not shown yet, or resized
+    const double ratio = devicePixelRatio();
+    const QRectF changed = compositor_.draw(pixels());
+    repaint(QRectF(changed.topLeft() / ratio, changed.size() / ratio).toAlignedRect());
 }
 
 void StageView::mouse(const QMouseEvent& event)
@@ -96,7 +97,7 @@ void StageView::touch(const QTouchEvent& event)
 
 QPointF StageView::toStage(QPointF position) const
 {
-    return viewportTransform().inverted().map(position);
+    return {position.x() * Stage::area.width() / width(), position.y() * Stage::area.height() / height()};
 }
 
 void StageView::press(int id, QPointF point)

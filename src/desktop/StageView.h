@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QGraphicsView>
+#include "stage/Compositor.h"
+
+#include <QTimer>
+#include <QWidget>
 
 #include <optional>
 
@@ -8,10 +11,8 @@ class QTouchEvent;
 
 namespace slot {
 
-class Stage;
-
 /// Shows the stage stretched over its whole area, and presses it with the left button or the first finger.
-class StageView final : public QGraphicsView {
+class StageView final : public QWidget {
 public:
     explicit StageView(Stage& stage, QWidget* parent = nullptr);
 
@@ -24,8 +25,10 @@ private:
         QPointF point;
     };
 
-    bool viewportEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void refresh();
+    QSize pixels() const { return (QSizeF(size()) * devicePixelRatio()).toSize().expandedTo({1, 1}); }
 
     void mouse(const QMouseEvent& event);
     void touch(const QTouchEvent& event);
@@ -38,6 +41,9 @@ private:
     void cancel();
 
     Stage& stage_;
+    Compositor compositor_{stage_};
+    QTimer refreshing_;
+    Handle watching_;
     std::optional<Contact> contact_;
 };
 

@@ -86,6 +86,8 @@ public:
             design.pivot = compound<QPointF, 2>(text);
         else if (key == "hit")
             design.hit = compound<QRectF, 4>(text);
+        else if (key == "stamp")
+            design.stamp = number(text) != 0;
         else if (key == "on")
             return !(design.presence = parseRanges(text)).empty();
         else

@@ -83,6 +83,7 @@ struct Blueprint {
     double fps = 30;
     bool loop = false;
     bool autoplay = false;
+    bool stamp = false; ///< turned and scaled as pixels, not drawn anew
     std::optional<SliderRange> slider;
     std::optional<Lettering> lettering;
 

@@ -1,6 +1,5 @@
 #include "stage/Clip.h"
 
-#include "stage/ClipItem.h"
 #include "stage/Stage.h"
 
 #include <algorithm>
@@ -9,16 +8,9 @@
 namespace slot {
 
 Clip::Clip(Stage& stage, const Blueprint& design)
-    : stage_(stage),
-      design_(design),
-      name_(design.name),
-      pose_(design.rest),
-      hit_(design.hit),
-      item_(std::make_unique<Item>(design))
+    : stage_(stage), design_(design), name_(design.name), pose_(design.rest), mask_(design.mask), hit_(design.hit)
 {
     place();
-    item_->setOpacity(pose_.number(Property::alpha));
-    item_->setVisible(visible());
     for (const Blueprint& part : design.children)
         attach(*owned_.emplace_back(std::make_unique<Clip>(stage, part)));
     showFrame(std::max(1, toInt(pose_.number(Property::frame))));
@@ -29,13 +21,12 @@ Clip::Clip(Stage& stage, const Blueprint& design)
 Clip::~Clip()
 {
     owned_.clear();
-    for (Clip* orphan : children_) {
+    for (Clip* orphan : children_)
         orphan->parent_ = nullptr;
-        orphan->item_->hide();
-        orphan->item_->setParentItem(nullptr);
-    }
-    if (parent_)
+    if (parent_) {
         std::erase(parent_->children_, this);
+        stage_.changed.emit();
+    }
 }
 
 Clip& Clip::add(const QString& className, const QString& name)
@@ -48,13 +39,13 @@ std::unique_ptr<Clip> Clip::open(const QString& className, const QString& name)
     auto clip = std::make_unique<Clip>(stage_, stage_.design(className));
     clip->name_ = name;
     attach(*clip);
+    stage_.changed.emit();
     return clip;
 }
 
 void Clip::attach(Clip& child)
 {
     child.parent_ = this;
-    child.item_->setParentItem(item_.get());
     children_.push_back(&child);
 }
 
@@ -100,23 +91,17 @@ void Clip::setSize(QSizeF size)
 
 QRectF Clip::bounds() const
 {
-    if (const auto& mask = item_->mask())
-        return *mask;
-    const bool sized = !design_.size.isEmpty();
-    QRectF box = sized ? QRectF({}, design_.size) : item_->boundingRect();
-    for (std::size_t i = sized ? design_.children.size() : 0; i < children_.size(); ++i)
-        box |= children_[i]->item_->transform().mapRect(children_[i]->bounds());
+    if (mask_)
+        return *mask_;
+    if (picture())
+        return picture()->bounds();
+    if (design_.lettering)
+        return design_.lettering->bounds();
+
+    QRectF box({}, design_.size.expandedTo({0, 0}));
+    for (std::size_t i = box.isEmpty() ? 0 : design_.children.size(); i < children_.size(); ++i)
+        box |= children_[i]->transform_.mapRect(children_[i]->bounds());
     return box;
-}
-
-QPointF Clip::toStage(QPointF point) const
-{
-    return item_->mapToScene(point);
-}
-
-QPointF Clip::fromStage(QPointF point) const
-{
-    return item_->mapFromScene(point);
 }
 
 bool Clip::visible() const
@@ -126,19 +111,21 @@ bool Clip::visible() const
 
 void Clip::setMask(const QRectF& mask)
 {
-    item_->setMask(mask);
+    mask_ = mask;
+    stage_.changed.emit();
 }
 
 void Clip::setScrollRect(const QRectF& window)
 {
     scroll_ = window.topLeft();
-    setMask(window);
     place();
+    setMask(window);
 }
 
 void Clip::setStencil(Stencil stencil)
 {
-    item_->setStencil(std::move(stencil));
+    stencil_ = std::move(stencil);
+    stage_.changed.emit();
 }
 
 void Clip::set(Property property, Value value)
@@ -148,17 +135,8 @@ void Clip::set(Property property, Value value)
     if (pose_[property] == value)
         return;
     pose_[property] = std::move(value);
-
-    if (property == Property::alpha)
-        item_->setOpacity(pose_.number(property));
-    else if (property == Property::hidden)
-        item_->setVisible(visible());
-    else if (property == Property::src)
-        item_->setPicture(std::get<const Picture*>(pose_[property]));
-    else if (property == Property::text)
-        item_->setText(text());
-    else
-        place();
+    place();
+    stage_.changed.emit();
 }
 
 void Clip::place()
@@ -166,10 +144,10 @@ void Clip::place()
     const double scale = pose_.number(Property::scale);
     const QPointF joint = position() + design_.pivot;
     const QPointF origin = design_.pivot + scroll_;
-    item_->setTransform(QTransform::fromTranslate(joint.x(), joint.y())
-                            .rotate(pose_.number(Property::rotate))
-                            .scale(scale * pose_.number(Property::sx), scale * pose_.number(Property::sy))
-                            .translate(-origin.x(), -origin.y()));
+    transform_ = QTransform::fromTranslate(joint.x(), joint.y())
+                     .rotate(pose_.number(Property::rotate))
+                     .scale(scale * pose_.number(Property::sx), scale * pose_.number(Property::sy))
+                     .translate(-origin.x(), -origin.y());
 }
 
 void Clip::gotoAndStop(int frame)
@@ -213,7 +191,7 @@ void Clip::showFrame(int frame)
     for (std::size_t i = 0; i < design_.children.size(); ++i) {
         Clip& part = *owned_[i];
         if (const bool present = part.design_.presentOn(frame); std::exchange(part.present_, present) != present)
-            part.item_->setVisible(part.visible());
+            stage_.changed.emit();
         if (part.design_.kind == Blueprint::Kind::group)
             part.showFrame(frame);
     }
@@ -263,8 +241,8 @@ Clip* Clip::clipAt(QPointF point)
 {
     if (!visible())
         return nullptr;
-    point = item_->mapFromParent(point);
-    if (item_->mask() && !item_->mask()->contains(point))
+    point = transform_.inverted().map(point);
+    if (mask_ && !mask_->contains(point))
         return nullptr;
     for (auto part = children_.rbegin(); part != children_.rend(); ++part)
         if (Clip* found = (*part)->clipAt(point))

@@ -6,6 +6,7 @@
 #include "stage/Blueprint.h"
 
 #include <QRegion>
+#include <QTransform>
 
 #include <memory>
 
@@ -55,13 +56,16 @@ public:
     void setY(double y) { set(Property::y, y); }
     void setRotation(double degrees) { set(Property::rotate, degrees); }
     void setScale(double scale) { set(Property::scale, scale); }
+    double alpha() const { return pose_.number(Property::alpha); }
     void setAlpha(double alpha) { set(Property::alpha, alpha); }
     /// Scales it from its nominal size.
     void setSize(QSizeF size);
     /// The box around everything in it, in its own coordinates. A nominal size stands for the parts of its design.
     QRectF bounds() const;
-    QPointF toStage(QPointF point) const;
-    QPointF fromStage(QPointF point) const;
+    /// From its own coordinates to its parent's.
+    const QTransform& transform() const { return transform_; }
+    QPointF toStage(QPointF point) const { return stageTransform().map(point); }
+    QPointF fromStage(QPointF point) const { return stageTransform().inverted().map(point); }
 
     /// Shown, and present on its parent's frame.
     bool visible() const;
@@ -71,12 +75,18 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
 
+    const std::optional<QRectF>& mask() const { return mask_; }
     void setMask(const QRectF& mask);
     /// Shows only this part of the clip, with its corner at the clip's position.
     void setScrollRect(const QRectF& window);
     /// An empty stencil shows everything again.
     void setStencil(Stencil stencil);
+    const Stencil& stencil() const { return stencil_; }
+    /// Has its pictures turned into pixels even while it is hidden or masked, so that showing it takes no time.
+    void keepReady() { keptReady_ = true; }
+    bool keptReady() const { return keptReady_; }
 
+    const Picture* picture() const { return std::get<const Picture*>(pose_[Property::src]); }
     const QString& text() const { return std::get<QString>(pose_[Property::text]); }
     void setText(const QString& text) { set(Property::text, text); }
     void setNumber(Money number) { setText(toText(number)); }
@@ -110,7 +120,6 @@ public:
 
 private:
     friend Stage;
-    class Item;
 
     struct Listeners {
         Signal<Pointer, QPointF> pointer;
@@ -122,6 +131,7 @@ private:
     Listeners& listeners();
     void set(Property property, Value value);
     void place();
+    QTransform stageTransform() const { return parent_ ? transform_ * parent_->stageTransform() : transform_; }
     void showFrame(int frame);
     void scheduleFrame(Duration started, std::int64_t count);
     /// The topmost clip that takes a press on this point of the parent.
@@ -132,15 +142,18 @@ private:
     QString name_;
     Pose pose_;
     QPointF scroll_;
+    QTransform transform_;
+    std::optional<QRectF> mask_;
+    Stencil stencil_;
     std::optional<QRectF> hit_;
     int frame_ = 1;
     bool present_ = true;
+    bool keptReady_ = false;
     bool childrenTakePresses_ = true;
     Handle nextFrame_;
     std::shared_ptr<Listeners> listeners_;
 
     Clip* parent_ = nullptr;
-    std::unique_ptr<Item> item_;
     std::vector<Clip*> children_;              // in drawing order
     std::vector<std::unique_ptr<Clip>> owned_; // those of the design first
 };

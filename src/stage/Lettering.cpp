@@ -1,7 +1,6 @@
 #include "stage/Lettering.h"
 
 #include <QFontMetricsF>
-#include <QPainterPath>
 
 namespace slot {
 namespace {
@@ -43,20 +42,22 @@ QBrush brushOf(const QList<QColor>& colors, const QRectF& letters)
     return gradient;
 }
 
-QPainterPath lettersOf(const Lettering& style, const QString& text)
-{
-    QFont font(style.font);
-    font.setPixelSize(em);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, style.spacing * em / style.size);
-    const QFontMetricsF metrics(font);
-    const QRectF& box = style.box;
+} // namespace
 
-    double scale = style.size / em;
+QPainterPath Lettering::lettersOf(const QString& fullText) const
+{
+    const QString text = fullText.left(longestText);
+    QFont face(font);
+    face.setPixelSize(em);
+    face.setBold(bold);
+    face.setItalic(italic);
+    face.setHintingPreference(QFont::PreferNoHinting);
+    face.setLetterSpacing(QFont::AbsoluteSpacing, spacing * em / size);
+    const QFontMetricsF metrics(face);
+
+    double scale = size / em;
     QStringList lines = text.split('\n');
-    while (style.wrap) {
+    while (wrap) {
         lines = broken(text, metrics, box.width() / scale);
         if (heightOf(lines) * scale <= box.height())
             break;
@@ -68,15 +69,13 @@ QPainterPath lettersOf(const Lettering& style, const QString& text)
 
     QPainterPath letters;
     letters.setFillRule(Qt::WindingFill);
-    double baseline = style.top ? 0.85 * em : (box.height() / scale - heightOf(lines) + em + metrics.capHeight()) / 2;
+    double baseline = top ? 0.85 * em : (box.height() / scale - heightOf(lines) + em + metrics.capHeight()) / 2;
     for (const QString& line : lines) {
-        letters.addText((box.width() / scale - metrics.horizontalAdvance(line)) * style.align, baseline, font, line);
+        letters.addText((box.width() / scale - metrics.horizontalAdvance(line)) * align, baseline, face, line);
         baseline += leading;
     }
     return QTransform(scale, 0, 0, scale, box.x(), box.y()).map(letters);
 }
-
-} // namespace
 
 QRectF Lettering::bounds() const
 {
@@ -84,9 +83,8 @@ QRectF Lettering::bounds() const
     return box.adjusted(-margin, -margin, margin, margin);
 }
 
-void Lettering::draw(QPainter& painter, const QString& text) const
+void Lettering::draw(QPainter& painter, const QPainterPath& letters) const
 {
-    const QPainterPath letters = lettersOf(*this, text.left(longestText));
     const auto silhouette = [&](const QPainterPath& path, const QColor& color) {
         if (outline.reach > 0)
             painter.strokePath(path, QPen(color, 2 * outline.reach, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace slot {
 
@@ -29,7 +30,8 @@ struct Lettering {
 
     QRectF bounds() const;
     /// Shrinks the text until it fits the box.
-    void draw(QPainter& painter, const QString& text) const;
+    QPainterPath lettersOf(const QString& text) const;
+    void draw(QPainter& painter, const QPainterPath& letters) const;
 };
 
 } // namespace slot

@@ -48,12 +48,8 @@ QString Library::packed()
 Library::Library(const QString& root) : pictures_(root)
 {
     const QDir rootDir(root);
-    for (QDirIterator files(root, {"*.xml", "*.pcm"}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+    for (QDirIterator files(root, {"*.xml"}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
         const QFileInfo file = files.nextFileInfo();
-        if (file.suffix() == "pcm") {
-            soundFiles_[file.baseName()] = file.filePath();
-            continue;
-        }
         try {
             for (const Markup& clip : Markup::read(root, rootDir.relativeFilePath(file.absoluteFilePath())).children)
                 define(clip);
@@ -90,12 +86,12 @@ void Library::define(const Markup& clip)
     (classes_[name] = clip).attributes.remove("class");
 }
 
-Sound Library::sound(const QString& className) const
+Sound Library::sound(const QString& className)
 {
-    const auto file = soundFiles_.find(className);
-    if (file == soundFiles_.end())
+    const QResource file("/sounds/" + className + ".pcm");
+    if (className.contains('/') || !file.isValid())
         throw AssetError(className, "no such sound");
-    return {className, QResource(file->second).uncompressedData()};
+    return {className, file.uncompressedData()};
 }
 
 Markup Library::withBases(Markup markup, int depth) const

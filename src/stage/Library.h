@@ -26,7 +26,8 @@ public:
     QStringList classNames() const;
     const Blueprint& blueprint(const QString& className);
 
-    Sound sound(const QString& className) const;
+    /// Sounds exist only in the pack, once that is mounted.
+    static Sound sound(const QString& className);
     Pictures& pictures() { return pictures_; }
 
     /// What was wrong with the files that could not be read.
@@ -39,7 +40,6 @@ private:
     Pictures pictures_;
     std::map<QString, Markup> classes_;
     std::map<QString, Blueprint> blueprints_;
-    std::map<QString, QString> soundFiles_;
     QStringList problems_;
 };
 

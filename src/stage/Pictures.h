@@ -1,66 +1,54 @@
 #pragma once
 
 #include "core/Handle.h"
-#include "stage/Raster.h"
 
-#include <QCache>
 #include <QSvgRenderer>
 
 #include <map>
-#include <memory>
+#include <optional>
+#include <span>
 
 namespace slot {
 
 class Pictures;
 
-/// One top-level group of an SVG file. Nothing is read until it is first measured or drawn.
+/// One top-level group of an SVG file. Nothing is read until it is first measured.
 class Picture : Pinned {
 public:
-    Picture(Pictures& store, QString file, QString id) : store_(store), file_(std::move(file)), id_(std::move(id)) {}
+    Picture(Pictures& store, QString fileName, QString id);
 
     QRectF bounds() const;
-    void paint(QPainter& painter) const;
+    /// Once it has been measured, it may be drawn on any thread, but not together with another of its `file`.
+    void draw(QPainter& painter) const { svg_.render(&painter, id_, *bounds_); }
+    const QSvgRenderer* file() const { return &svg_; }
 
 private:
-    Raster raster(const QTransform& toPixels) const;
+    friend Pictures;
 
     Pictures& store_;
-    QString file_;
+    QString fileName_;
     QString id_;
+    QSvgRenderer& svg_;
     mutable std::optional<QRectF> bounds_;
 };
 
-/// Every picture of the library, with the rasters used last.
+/// Every picture of the library.
 class Pictures : Pinned {
 public:
-    explicit Pictures(QString root);
+    explicit Pictures(QString root) : root_(std::move(root)) {}
 
     /// By "folder/file#id".
     const Picture& get(const QString& source);
 
-    /// Keeps as many rasters as a window of this many pixels needs.
-    void fitCacheTo(QSize window);
+    /// Reads and measures those of them that are new, their files side by side.
+    void read(std::span<const Picture* const> pictures);
 
 private:
     friend Picture;
 
-    struct RasterId {
-        const Picture* picture;
-        Raster::Key key;
-
-        bool operator==(const RasterId&) const = default;
-        friend size_t qHash(const RasterId& id, size_t seed)
-        {
-            return qHashRange(id.key.begin(), id.key.end(), qHash(id.picture, seed));
-        }
-    };
-
-    QSvgRenderer& document(const QString& file);
-
     QString root_;
-    std::map<QString, Picture> pictures_;
     std::map<QString, QSvgRenderer> documents_;
-    QCache<RasterId, Raster> rasters_;
+    std::map<QString, Picture> pictures_;
 };
 
 } // namespace slot

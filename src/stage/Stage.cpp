@@ -1,21 +1,8 @@
 #include "stage/Stage.h"
 
-#include "stage/ClipItem.h"
-
-#include <QGraphicsScene>
-
 #include <algorithm>
 
 namespace slot {
-
-Stage::Stage(Clock& clock, Library& library)
-    : clock_(clock), library_(library), scene_(std::make_unique<QGraphicsScene>(area)), root_(*this, empty_)
-{
-    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
-    scene_->addItem(root_.item_.get());
-}
-
-Stage::~Stage() = default;
 
 void Stage::press(QPointF point)
 {

@@ -3,8 +3,6 @@
 #include "stage/Clip.h"
 #include "stage/Library.h"
 
-class QGraphicsScene;
-
 namespace slot {
 
 /// The tree of clips, and the pointer that presses them. Points are in stage coordinates.
@@ -12,12 +10,10 @@ class Stage : Pinned {
 public:
     static constexpr QRectF area{0, 0, 868, 584};
 
-    Stage(Clock& clock, Library& library);
-    ~Stage();
+    Stage(Clock& clock, Library& library) : clock_(clock), library_(library), root_(*this, empty_) {}
 
     Clock& clock() const { return clock_; }
     Library& library() const { return library_; }
-    QGraphicsScene& scene() const { return *scene_; }
     Clip& root() { return root_; }
 
     void press(QPointF point);
@@ -26,6 +22,9 @@ public:
 
     /// What a press on this point would reach first.
     Clip& clipAt(QPointF point);
+
+    /// Something may look different now.
+    Signal<> changed;
 
 private:
     friend Clip;
@@ -38,7 +37,6 @@ private:
     Clock& clock_;
     Library& library_;
     const Blueprint empty_;
-    std::unique_ptr<QGraphicsScene> scene_;
     Clip root_;
     Chain pressed_;
     QPointF pointer_;

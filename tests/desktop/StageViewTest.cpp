@@ -2,10 +2,7 @@
 #include "desktop/DesktopDialogs.h"
 #include "desktop/Waiting.h"
 #include "desktop/Window.h"
-#include "stage/Stage.h"
-
-#include <QGraphicsRectItem>
-#include <QTemporaryDir>
+#include "stage/Art.h"
 
 namespace slot {
 namespace {
@@ -49,9 +46,9 @@ protected:
     auto touch() { return QTest::touchEvent(screen(), touchScreen.get()); }
 
     const std::unique_ptr<QPointingDevice> touchScreen{QTest::createTouchDevice()};
-    QTemporaryDir noAssets;
+    test::Art art{R"(<clip class="Spot"><text box="100 100 10 10" size="10">x</text></clip>)"};
     VirtualClock clock;
-    Library library{noAssets.path()};
+    Library library{art.root()};
     Stage stage{clock, library};
     Window window;
     StageView view{stage};
@@ -62,7 +59,7 @@ protected:
 TEST_F(StageViewTest, TheLeftButtonPressesInStageCoordinatesWhateverWheelAndKeysDo)
 {
     QWheelEvent wheel({9, 9}, {9, 9}, {}, {-120, -120}, {}, {}, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view.viewport(), &wheel);
+    QCoreApplication::sendEvent(&view, &wheel);
     QTest::keyClick(&view, Qt::Key_PageDown);
     QTest::mouseClick(screen(), Qt::RightButton, {}, {10, 10});
 
@@ -89,7 +86,7 @@ TEST_F(StageViewTest, OnlyTheFirstFingerCountsAndACancelledTouchIsNoTap)
     heard.clear();
     touch().press(1, {20, 10});
     QTouchEvent cancel(QEvent::TouchCancel, touchScreen.get());
-    QCoreApplication::sendEvent(view.viewport(), &cancel);
+    QCoreApplication::sendEvent(&view, &cancel);
     touch().release(1, {20, 10});
     EXPECT_EQ(heard, QStringList({"press 10,10", "off -1,10"}));
 }
@@ -112,16 +109,16 @@ TEST_F(StageViewTest, APressThatOpensADialogIsReleasedAndTheNextIsBlocked)
 
 TEST_F(StageViewTest, PaintsOnlyWhatChanged)
 {
-    const std::unique_ptr<QGraphicsRectItem> spot(stage.scene().addRect(100, 100, 10, 10));
+    Clip& spot = stage.root().add("Spot");
     settle();
     PaintSpy spy;
-    view.viewport()->installEventFilter(&spy);
+    view.installEventFilter(&spy);
 
     QTest::mouseClick(screen(), Qt::LeftButton, {}, {20, 10});
     settle();
     EXPECT_TRUE(spy.painted.isEmpty());
 
-    spot->moveBy(5, 0);
+    spot.setX(5);
     ASSERT_TRUE(eventually([&] { return !spy.painted.isEmpty(); }));
     EXPECT_TRUE(QRect(190, 90, 50, 30).contains(spy.painted.boundingRect()));
 }

@@ -3,9 +3,6 @@
 #include "shell/envelope/Envelope.h"
 #include "simulation/Damage.h"
 
-#include <QCoreApplication>
-#include <QGraphicsScene>
-
 namespace slot::test {
 namespace {
 
@@ -100,11 +97,8 @@ void Simulation::playIn(const QString& game)
         client_.server.probeStatus = chance(1) ? 0 : HttpResponse::ok;
         pass(Duration(random_.below(chance(30) ? 100 : 2500)));
 
-        if (options_.damaged && chance(1)) {
-            QImage picture(Stage::area.size().toSize(), QImage::Format_RGB32);
-            QPainter painter(&picture);
-            client_.context.stage.scene().render(&painter);
-        }
+        if (options_.damaged && chance(1))
+            screen_.draw(Stage::area.size().toSize());
     }
 }
 
@@ -130,7 +124,6 @@ void Simulation::walkHome()
 void Simulation::pass(Duration span)
 {
     client_.advance(span);
-    QCoreApplication::sendPostedEvents(); // the scene tidies up after its items there
     payBills();
     noteScreens();
     if (!options_.damaged)

@@ -49,6 +49,7 @@ private:
     Client client_;
     Player player_{client_, random_};
     Auditor auditor_{client_};
+    Compositor screen_{client_.context.stage};
     bool healed_ = true;
     std::size_t lobbyTimers_ = 0;
     std::set<QString> showing_;

@@ -1,7 +1,7 @@
 #include "simulation/Simulation.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #include <iostream>
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "default.debug=false");
-    const QApplication application(argc, argv);
+    const QGuiApplication application(argc, argv);
 
     QCommandLineParser flags;
     flags.setApplicationDescription("Plays the client at random over a bad network, and checks what it promises.");

@@ -39,9 +39,9 @@ TEST(Library, AClassNameIsNeverAPath)
     }
 
     const Library packed(Library::packed());
-    EXPECT_FALSE(packed.sound("KamniHidden").samples.isEmpty());
+    EXPECT_FALSE(Library::sound("KamniHidden").samples.isEmpty());
     for (const char* name : {"../sounds/KamniHidden", "KamniHidden.pcm", ":/assets/sounds/KamniHidden.pcm"})
-        EXPECT_THROW(packed.sound(name), AssetError) << name;
+        EXPECT_THROW(Library::sound(name), AssetError) << name;
 }
 
 TEST(Library, ABrokenClipIsReportedWithItsFileLineAndReason)

@@ -1,11 +1,9 @@
-#include "stage/Stage.h"
+#include "stage/Compositor.h"
 
 #include "core/Scope.h"
 #include "stage/Animation.h"
 #include "stage/Art.h"
 #include "stage/Slider.h"
-
-#include <QGraphicsScene>
 
 #include <gmock/gmock.h>
 
@@ -61,10 +59,7 @@ protected:
 
     QRegion painted()
     {
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        stage.scene().render(&painter, image.rect(), image.rect());
+        const QImage image = snapshot(stage, {300, 200}, {0, 0, 300, 200});
         QRegion region;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lobby/LobbyApp.h"
+#include "stage/Compositor.h"
 #include "support/PushPeer.h"
 #include "support/ScriptedServer.h"
 

@@ -1,8 +1,6 @@
 #include "Sheet.h"
 
-#include "stage/Stage.h"
-
-#include <QGraphicsScene>
+#include "stage/Compositor.h"
 
 namespace slot {
 namespace {
@@ -50,11 +48,7 @@ void addCells(std::vector<Cell>& cells, Library& library, const QString& classNa
     for (const int frame : frames) {
         stepped.gotoAndStop(frame);
         subject.strike(pose, 1);
-        QImage image((area.size() * options.scale).toSize(), QImage::Format_RGB32);
-        image.fill(0x4a5060);
-        QPainter painter(&image);
-        stage.scene().render(&painter, image.rect(), area, Qt::IgnoreAspectRatio);
-        painter.end();
+        const QImage image = snapshot(stage, (area.size() * options.scale).toSize(), area, QColor(0x4a5060));
         cells.push_back({frames.size() > 1 ? QString("%1 %2").arg(frame).arg(className) : className, image});
     }
 }

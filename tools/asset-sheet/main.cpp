@@ -1,8 +1,8 @@
 #include "Check.h"
 #include "Sheet.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #include <iostream>
 
@@ -46,7 +46,7 @@ int run(const QCommandLineParser& flags)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
+    const QGuiApplication application(argc, argv);
 
     QCommandLineParser flags;
     flags.setApplicationDescription("Draws every frame of the named assets into a picture.");

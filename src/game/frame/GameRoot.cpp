@@ -15,6 +15,9 @@ GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
       auth_(*this),
       scope_(clock())
 {
+    // The loading screen comes sooner if it is all there is to draw.
+    bg_game().hide();
+    game_reel().hide();
     scope_.run(runGame(game));
 }
 
@@ -57,6 +60,7 @@ void GameRoot::leave() const
 Script GameRoot::runGame(const NativeGame& game)
 {
     co_await auth_.init();
+    bg_game().show();
     main_ = game.prepare(*this);
     main_->init();
     scope_.keep(bg_game()["mute_btn"].on(game.muteEvent, [this] { onClickMute(); }));

@@ -32,6 +32,7 @@ public:
     bool inaction() const { return !main_ || main_->inaction(); }
 
     Clip& bg_game() const { return clip()["bg_game"]; }
+    Clip& game_reel() const { return clip()["game_reel"]; }
     /// Shows the reply's jackpot, if it has one: as it came, or rounded.
     void showJackpot(const ReplyRecord& reply) const;
     void showRoundedJackpot(const ReplyRecord& reply) const;

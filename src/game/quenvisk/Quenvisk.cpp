@@ -63,10 +63,7 @@ constexpr Duration nizAnimRest = 1000ms + 59999ms;
 
 class Game final : public GameReel {
 public:
-    explicit Game(GameRoot& gameRoot)
-        : GameReel(gameRoot, table, std::make_unique<DigitBoard>(gameRoot.clip()["game_reel"]))
-    {
-    }
+    explicit Game(GameRoot& gameRoot) : GameReel(gameRoot, table, std::make_unique<DigitBoard>(gameRoot.game_reel())) {}
 
 private:
     void react(Moment moment) override

@@ -13,8 +13,8 @@ constexpr std::size_t symbolsForBonus = 3;
 
 GameReel::GameReel(GameRoot& gameRoot, const GameTable& table, std::unique_ptr<Scoreboard> scoreboard)
     : root(gameRoot),
-      mc(root.clip()["game_reel"]),
-      snd(root.context.mixer, mc.stage().library(), table.sounds),
+      mc(root.game_reel()),
+      snd(root.context.mixer, table.sounds),
       btn(root.clip(), mc, table.buttons),
       table_(table),
       scoreboard_(std::move(scoreboard)),
@@ -31,7 +31,7 @@ GameReel::GameReel(GameRoot& gameRoot, const GameTable& table, std::unique_ptr<S
 }
 
 GameReel::GameReel(GameRoot& gameRoot, const GameTable& table)
-    : GameReel(gameRoot, table, std::make_unique<Tablo>(gameRoot.clip()["game_reel"]))
+    : GameReel(gameRoot, table, std::make_unique<Tablo>(gameRoot.game_reel()))
 {
 }
 
@@ -63,6 +63,7 @@ Script GameReel::initGame()
     root.kassaBtn = standing.kassaBtn;
     purse_.setBalance(standing.credit);
 
+    mc.show();
     scope.run(fadeLoadingScreen());
     btn.init(root.kassaBtn);
     init_buttons();

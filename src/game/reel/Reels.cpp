@@ -14,6 +14,8 @@ Reels::Reels(Clip& game_reel, int index, const Table& table, Random& random)
       motion_(game_reel.stage().clock())
 {
     game_reel.at("reel_", index).setMask({0, 0, double(table.tileSize.width()), offset(rows)});
+    images_.keepReady();
+    blur_.keepReady();
     for (int symbol = 0; symbol < table.max_tile; ++symbol)
         tiles_.push_back(&images_.add(table.tile + QString::number(symbol), "img" + QString::number(symbol)));
 

@@ -2,14 +2,13 @@
 
 namespace slot {
 
-SoundGame::SoundGame(Mixer& mixer, const Library& library, const SoundCatalogue& catalogue)
-    : mixer_(mixer), catalogue_(catalogue)
+SoundGame::SoundGame(Mixer& mixer, const SoundCatalogue& catalogue) : mixer_(mixer), catalogue_(catalogue)
 {
     for (const auto& [key, soundClass, count] : catalogue.entries) {
         if (count == 0)
-            snd_[key] = library.sound(soundClass);
+            snd_[key] = Library::sound(soundClass);
         for (int n = 1; n <= count; ++n)
-            snd_[key + QString::number(n)] = library.sound(soundClass + QString::number(n));
+            snd_[key + QString::number(n)] = Library::sound(soundClass + QString::number(n));
     }
 }
 

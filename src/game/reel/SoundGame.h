@@ -37,7 +37,7 @@ struct SoundCatalogue {
 /// A game's sounds by short keys. An unknown key plays nothing. They all end when it is destroyed.
 class SoundGame : Pinned {
 public:
-    SoundGame(Mixer& mixer, const Library& library, const SoundCatalogue& catalogue);
+    SoundGame(Mixer& mixer, const SoundCatalogue& catalogue);
     ~SoundGame() { stopAll(); }
 
     void playSoundId(const QString& id) { start(id, {.volume = catalogue_.volume}); }

@@ -2,7 +2,6 @@
 #include "game/reel/ReelTest.h"
 #include "standin/rules/PayTables.h"
 
-#include <QGraphicsScene>
 #include <QPainter>
 
 #include <set>
@@ -210,10 +209,7 @@ TEST_P(ReelScreen, EachLineIsDrawnThroughTheCellsThatItPays)
         showAlone(context.stage.root(), drawing);
         for (int look = 1; look <= drawing.totalFrames(); ++look) {
             drawing.gotoAndStop(look);
-            QImage image(Stage::area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            context.stage.scene().render(&painter, image.rect(), Stage::area);
+            const QImage image = snapshot(context.stage, Stage::area.size().toSize(), Stage::area, Qt::transparent);
 
             for (int reel = 0; reel < standin::reelCount; ++reel) {
                 const QPoint top = clip("game_reel").at("reel_", reel).toStage({facts.tile.width() / 2.0, 0}).toPoint();

@@ -1,0 +1,209 @@
+#include "stage/Compositor.h"
+
+#include "stage/Parallel.h"
+
+#include <cmath>
+#include <ranges>
+#include <unordered_map>
+
+namespace slot {
+namespace {
+
+constexpr qsizetype cachedScreenfuls = 7;
+constexpr int pixelsPerBand = 250'000;
+
+QRegion regionOf(const QRectF& mask, const QTransform& toPixels)
+{
+    if (toPixels.isRotating())
+        return {toPixels.map(QPolygonF(mask)).toPolygon()};
+    const QRectF box = toPixels.mapRect(mask);
+    return QRect(box.topLeft().toPoint(), box.bottomRight().toPoint() - QPoint(1, 1));
+}
+
+/// Size and angle, without the place.
+QTransform shapeOf(const QTransform& transform)
+{
+    return {transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0};
+}
+
+Rasters::Drawing drawingOf(const Clip& clip)
+{
+    if (const Picture* picture = clip.picture())
+        return {.source = picture, .bounds = picture->bounds(), .file = picture->file(), .prepare = [picture] {
+                    return [picture](QPainter& painter) { picture->draw(painter); };
+                }};
+
+    const Lettering* style = &*clip.design().lettering;
+    return {.source = style, .text = clip.text(), .bounds = style->bounds(), .file = style, .prepare = [style, &clip] {
+                return [style, letters = style->lettersOf(clip.text())](QPainter& painter) {
+                    style->draw(painter, letters);
+                };
+            }};
+}
+
+} // namespace
+
+QRect Compositor::draw(QSize pixels)
+{
+    QRegion changed;
+    if (picture_.size() != pixels) {
+        picture_ = QImage(pixels, background_.alpha() == UINT8_MAX ? QImage::Format_RGB32
+                                                                   : QImage::Format_ARGB32_Premultiplied);
+        changed = picture_.rect();
+    }
+    std::vector<Layer> layers = flatten();
+    changed += differenceTo(layers);
+    layers_ = std::move(layers);
+    compose(changed);
+    return changed.boundingRect();
+}
+
+void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves)
+{
+    placement.keptReady |= clip.keptReady();
+    placement.opacity *= std::clamp(clip.alpha(), 0.0, 1.0);
+    placement.toPixels = clip.transform() * placement.toPixels;
+    if (!clip.design().stamp)
+        placement.toRaster = clip.transform() * placement.toRaster;
+    if (!clip.visible() || placement.opacity == 0)
+        placement.within = {};
+    if (clip.mask())
+        placement.within &= regionOf(*clip.mask(), placement.toPixels);
+    if (clip.stencil())
+        placement.within &= clip.stencil()(placement.toPixels.mapRect(clip.bounds()).toAlignedRect());
+    if (placement.within.isEmpty() && !placement.keptReady)
+        return;
+
+    if (clip.picture() || (clip.design().lettering && !clip.text().isEmpty()))
+        leaves.emplace_back(&clip, placement);
+    for (const Clip* child : clip.children())
+        if (child->visible() || child->keptReady())
+            collect(*child, placement, leaves);
+}
+
+std::vector<Compositor::Layer> Compositor::flatten()
+{
+    const QTransform toPixels =
+        QTransform::fromScale(picture_.width() / view_.width(), picture_.height() / view_.height())
+            .translate(-view_.x(), -view_.y());
+    Leaves leaves;
+    collect(stage_.root(), {.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()}, leaves);
+
+    std::vector<const Picture*> pictures;
+    for (const auto& [clip, placement] : leaves)
+        if (clip->picture())
+            pictures.push_back(clip->picture());
+    stage_.library().pictures().read(pictures);
+
+    std::vector<Layer> layers;
+    for (const auto& [clip, placement] : leaves)
+        if (auto layer = layerOf(*clip, placement))
+            layers.push_back(std::move(*layer));
+    rasters_.finish(cachedScreenfuls * picture_.sizeInBytes());
+    return layers;
+}
+
+std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
+{
+    const Rasters::Drawing drawing = drawingOf(clip);
+    const QTransform& world = placement.toPixels;
+    const QTransform shape = shapeOf(placement.toRaster);
+    const bool resampled = !qFuzzyCompare(shape, shapeOf(world));
+    const QTransform place =
+        resampled ? shape.inverted() * world
+                  : QTransform::fromTranslate(std::floor(world.dx() + 0.5), std::floor(world.dy() + 0.5));
+
+    const QRect whole = shape.mapRect(drawing.bounds).toAlignedRect();
+    const QRegion region = placement.within & place.mapRect(QRectF(whole)).toAlignedRect();
+    if (whole.isEmpty() || (region.isEmpty() && !placement.keptReady))
+        return std::nullopt;
+
+    // Under a stencil the part that shows changes with every frame, but the box around it hardly does.
+    const QRect needed = resampled || placement.keptReady ? whole : place.inverted().mapRect(region.boundingRect());
+    const auto raster = rasters_.get(drawing, shape, needed);
+    if (region.isEmpty())
+        return std::nullopt;
+    return Layer{.clip = &clip, .raster = raster, .place = place, .region = region, .opacity = placement.opacity};
+}
+
+QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const
+{
+    std::unordered_map<const Clip*, const Layer*> gone;
+    for (const Layer& layer : layers_)
+        gone[layer.clip] = &layer;
+
+    QRegion changed;
+    for (const Layer& layer : layers) {
+        if (const auto before = gone.find(layer.clip); before != gone.end() && *before->second == layer)
+            gone.erase(before);
+        else
+            changed += layer.region.boundingRect();
+    }
+    for (const auto& [clip, layer] : gone)
+        changed += layer->region.boundingRect();
+    return changed;
+}
+
+void Compositor::compose(const QRegion& changed)
+{
+    const QRect box = changed.boundingRect();
+    if (box.isEmpty())
+        return;
+    const int bands = std::min(1 + box.width() * box.height() / pixelsPerBand, QThread::idealThreadCount());
+    uchar* const bits = picture_.bits();
+    inParallel(bands, [&](std::size_t band) {
+        const int top = box.top() + box.height() * int(band) / bands;
+        const int bottom = box.top() + box.height() * int(band + 1) / bands;
+        const QRect rows(0, top, picture_.width(), bottom - top);
+        if (!rows.isEmpty())
+            composeBand(QImage(bits + top * picture_.bytesPerLine(), rows.width(), rows.height(), picture_.format()),
+                        rows.topLeft(), changed & rows);
+    });
+}
+
+void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const
+{
+    // From the top down, to find what shows; then from the bottom up, to draw it.
+    std::vector<std::pair<const Layer*, QRegion>> showing;
+    for (const Layer& layer : layers_ | std::views::reverse) {
+        const QRegion shown = open & layer.region;
+        if (shown.isEmpty())
+            continue;
+        showing.emplace_back(&layer, shown);
+        if (layer.opacity == 1 && !layer.resampled() && !layer.raster->solid.isEmpty())
+            open -= shown & layer.place.mapRect(layer.raster->solid);
+    }
+
+    QPainter painter(&band);
+    painter.translate(-corner);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& part : open)
+        painter.fillRect(part, background_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    for (const auto& [layer, shown] : showing | std::views::reverse) {
+        const Raster& raster = *layer->raster;
+        painter.setOpacity(layer->opacity);
+        if (layer->resampled()) {
+            painter.save();
+            painter.setClipRegion(shown);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setWorldTransform(layer->place, true);
+            painter.drawImage(raster.area.topLeft(), raster.image);
+            painter.restore();
+            continue;
+        }
+        const QPoint origin = layer->place.map(raster.area.topLeft());
+        for (const QRect& part : shown)
+            painter.drawImage(part.topLeft(), raster.image, part.translated(-origin));
+    }
+}
+
+QImage snapshot(Stage& stage, QSize pixels, const QRectF& view, const QColor& background)
+{
+    Compositor compositor(stage, view, background);
+    compositor.draw(pixels);
+    return compositor.picture();
+}
+
+} // namespace slot

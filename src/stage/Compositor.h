@@ -1,0 +1,65 @@
+#pragma once
+
+#include "stage/Rasters.h"
+#include "stage/Stage.h"
+
+namespace slot {
+
+/// Keeps a picture of the stage. Each time, it flattens the clips into layers and draws again only where those differ
+/// from the last ones, and there only what no solid layer hides.
+class Compositor : Pinned {
+public:
+    /// `view` is the part of the stage that is stretched over the picture.
+    explicit Compositor(Stage& stage, const QRectF& view = Stage::area, const QColor& background = Qt::black)
+        : stage_(stage), view_(view), background_(background)
+    {
+    }
+
+    /// Brings the picture up to date, at that size, and gives the box around what has changed in it.
+    QRect draw(QSize pixels);
+    const QImage& picture() const { return picture_; }
+
+private:
+    /// How a clip comes out in the picture.
+    struct Placement {
+        QTransform toPixels;
+        QTransform toRaster; ///< the same, but for the turning and scaling of stamps
+        QRegion within;
+        double opacity = 1;
+        bool keptReady = false;
+    };
+
+    /// One raster in its place.
+    struct Layer {
+        bool operator==(const Layer&) const = default;
+        bool resampled() const { return place.type() > QTransform::TxTranslate; }
+
+        const Clip* clip;
+        std::shared_ptr<const Raster> raster;
+        QTransform place; ///< a shift by whole pixels, unless it belongs to a stamp
+        QRegion region;
+        double opacity;
+    };
+
+    using Leaves = std::vector<std::pair<const Clip*, Placement>>;
+
+    static void collect(const Clip& clip, Placement placement, Leaves& leaves);
+    std::vector<Layer> flatten();
+    std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
+    QRegion differenceTo(const std::vector<Layer>& layers) const;
+    void compose(const QRegion& changed);
+    void composeBand(QImage band, QPoint corner, QRegion open) const;
+
+    Stage& stage_;
+    QRectF view_;
+    QColor background_;
+    Rasters rasters_;
+    std::vector<Layer> layers_; // the lowest first
+    QImage picture_;
+};
+
+/// The stage as it stands.
+QImage snapshot(Stage& stage, QSize pixels = Stage::area.size().toSize(), const QRectF& view = Stage::area,
+                const QColor& background = Qt::black);
+
+} // namespace slot

@@ -1,0 +1,83 @@
+#include "support/GameTest.h"
+
+namespace slot::test {
+namespace {
+
+/// The pixels that differ by more than the rounding at a raster's edge.
+int differences(const QImage& one, const QImage& other)
+{
+    constexpr int tolerance = 24;
+    int count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const std::span a(one.constScanLine(y), one.bytesPerLine());
+        const auto near = [](int p, int q) { return std::abs(p - q) <= tolerance; };
+        count += std::transform_reduce(a.begin(), a.end(), other.constScanLine(y), 0, std::plus(), std::not_fn(near));
+    }
+    return count;
+}
+
+class CompositorTest : public GameTest {
+protected:
+    static constexpr QSize window{651, 350};
+
+    /// Draws frame after frame, and now and then holds the result against a picture made from nothing.
+    void watch(Duration span)
+    {
+        for (const Duration end = clock.now() + span; clock.now() < end;) {
+            for (int frame = 0; frame < 7; ++frame) {
+                advance(50ms);
+                compositor.draw(window);
+            }
+            ASSERT_EQ(differences(compositor.picture(), snapshot(context.stage, window)), 0) << clock.now().count();
+        }
+    }
+
+    Compositor compositor{context.stage};
+};
+
+TEST_F(CompositorTest, DrawingOnlyTheChangesLeavesNothingStale)
+{
+    start();
+    context.stage.press({400, 400});
+    context.stage.move({400, 300});
+    watch(300ms);
+    context.stage.release({400, 300});
+    advance(2s);
+
+    tapTile("Brasmolt");
+    watch(1200ms);
+    nextSpin(985);
+    tap("start");
+    watch(2500ms);
+    tap("help");
+    watch(300ms);
+    tap("start");
+    leaveGame();
+    watch(300ms);
+}
+
+TEST_F(CompositorTest, WhatMovesBehindASolidLayerNeverShows)
+{
+    open("Tolvarek");
+    tap("help");
+    compositor.draw(window);
+    const QImage before = compositor.picture().copy(100, 40, 450, 270);
+    watch(2500ms); // the prisoner swings his hammer meanwhile
+    EXPECT_EQ(compositor.picture().copy(100, 40, 450, 270), before);
+}
+
+TEST_F(CompositorTest, AStillStageDrawsNothingAndANewSumOnlyItsField)
+{
+    start();
+    EXPECT_EQ(compositor.draw(window), QRect({}, window));
+    advance(10s);
+    EXPECT_TRUE(compositor.draw(window).isEmpty());
+
+    push.say({{"type", "balance"}, {"credit", 12345}});
+    const QRect changed = compositor.draw(window);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(QRect(80, 315, 190, 35).contains(changed));
+}
+
+} // namespace
+} // namespace slot::test
