@@ -4,11 +4,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
-#include <QUrl>
 
 namespace slot {
 
@@ -46,11 +45,14 @@ void DesktopApp::keepAwake()
 
 void DesktopApp::openUrl(const QString& url)
 {
-    // When it finds no browser, Qt logs the URL, and that of a payment is not for a log.
-    const QtMessageHandler log = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const bool opened = QDesktopServices::openUrl(QUrl(url));
-    qInstallMessageHandler(log);
-    if (!opened)
+    // Qt's own opener lets the launcher's complaints through, and they quote the URL. That of a payment is not for a
+    // log.
+    QProcess launcher;
+    launcher.setProgram("xdg-open");
+    launcher.setArguments({url});
+    launcher.setStandardOutputFile(QProcess::nullDevice());
+    launcher.setStandardErrorFile(QProcess::nullDevice());
+    if (!launcher.startDetached())
         qWarning("No browser could be opened.");
 }
 

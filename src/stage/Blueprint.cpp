@@ -191,7 +191,8 @@ Timeline::Track& trackOf(Blueprint& design, const QString& target, Property prop
     for (Timeline::Track& track : tracks)
         if (track.path == path && track.property == property)
             return track;
-    return tracks.emplace_back(path, property, std::vector(design.timeline.keys.size(), part->rest[property]));
+    return tracks.emplace_back(
+        Timeline::Track{path, property, std::vector(design.timeline.keys.size(), part->rest[property])});
 }
 
 /// The key that a new one starts from. The first of all is the rest pose.
@@ -273,7 +274,7 @@ void Blueprint::addKey(const Markup& key, Pictures& pictures)
     const std::size_t start = startingKey(timeline, key);
     timeline.keys.push_back({frame, eases[ease]});
     for (Timeline::Track& track : timeline.tracks)
-        track.values.push_back(Value(track.values[start]));
+        track.values.push_back(track.values[start]);
 
     static const QRegularExpression token(R"(([^\s;=]+)(?:=(?:'([^']*)'|([^\s;]*)))?)");
     QString target;

@@ -3,7 +3,6 @@
 #include "stage/Parallel.h"
 
 #include <cmath>
-#include <ranges>
 #include <unordered_map>
 
 namespace slot {
@@ -118,7 +117,6 @@ std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Pla
     if (whole.isEmpty() || (region.isEmpty() && !placement.keptReady))
         return std::nullopt;
 
-    // Under a stencil the part that shows changes with every frame, but the box around it hardly does.
     const QRect needed = resampled || placement.keptReady ? whole : place.inverted().mapRect(region.boundingRect());
     const auto raster = rasters_.get(drawing, shape, needed);
     if (region.isEmpty())
@@ -165,14 +163,15 @@ void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const
 {
     // From the top down, to find what shows; then from the bottom up, to draw it.
     std::vector<std::pair<const Layer*, QRegion>> showing;
-    for (const Layer& layer : layers_ | std::views::reverse) {
-        const QRegion shown = open & layer.region;
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+        const QRegion shown = open & layer->region;
         if (shown.isEmpty())
             continue;
-        showing.emplace_back(&layer, shown);
-        if (layer.opacity == 1 && !layer.resampled() && !layer.raster->solid.isEmpty())
-            open -= shown & layer.place.mapRect(layer.raster->solid);
+        showing.emplace_back(&*layer, shown);
+        if (layer->opacity == 1 && !layer->resampled() && !layer->raster->solid.isEmpty())
+            open -= shown & layer->place.mapRect(layer->raster->solid);
     }
+    std::ranges::reverse(showing);
 
     QPainter painter(&band);
     painter.translate(-corner);
@@ -181,7 +180,7 @@ void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const
         painter.fillRect(part, background_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-    for (const auto& [layer, shown] : showing | std::views::reverse) {
+    for (const auto& [layer, shown] : showing) {
         const Raster& raster = *layer->raster;
         painter.setOpacity(layer->opacity);
         if (layer->resampled()) {

@@ -6,6 +6,7 @@ namespace slot {
 namespace {
 
 constexpr qsizetype smallRaster = 128 * 128;
+constexpr qsizetype largestWholeRaster = 4096 * 2048; // the back of a list can be any length
 
 qsizetype pixelsOf(const QRect& area)
 {
@@ -57,11 +58,10 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
     if (raster && raster->area.contains(needed))
         return raster;
 
-    // Much of a backdrop lies outside its frame for good. If more of it is asked for later, it moves: then it is all
-    // made.
+    // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
     const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
-    raster =
-        std::make_shared<Raster>(Raster{.area = raster || pixelsOf(whole) < smallRaster ? whole | needed : needed});
+    const bool madeWhole = pixelsOf(whole) < (raster ? largestWholeRaster : smallRaster);
+    raster = std::make_shared<Raster>(Raster{.area = madeWhole ? whole | needed : needed});
     jobs_[drawing.file].push_back({raster, toPixels, drawing.prepare()});
     return raster;
 }

@@ -67,7 +67,10 @@ const Game* findGame(const QString& name)
 
 QJsonArray gameList()
 {
-    constexpr int left = 4, right = 427, top = 8, rowHeight = 171;
+    constexpr int left = 4;
+    constexpr int right = 427;
+    constexpr int top = 8;
+    constexpr int rowHeight = 171;
 
     QStringList names;
     for (const Game& game : games)

@@ -1,7 +1,9 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/Waiting.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 namespace slot {
 namespace {
@@ -15,6 +17,29 @@ TEST(App, TellsOnlyOfRealChangesAfterStartUp)
          {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive})
         qGuiApp->applicationStateChanged(state);
     EXPECT_THAT(changes, testing::ElementsAre(false, true));
+}
+
+TEST(App, HandsTheBrowserItsUrlAsWrittenAndKeepsItOutOfTheLog)
+{
+    const QTemporaryDir bin;
+    QFile launcher(bin.filePath("xdg-open"));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\necho \"cannot open $1\" >&2\nprintf %s \"$1\" >\"$0.heard\"\n");
+    launcher.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    launcher.close();
+    const QByteArray usualPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+
+    const QByteArray url = "https://game.test/html5/?q=a+b/c==;$(x)";
+    testing::internal::CaptureStderr();
+    DesktopApp().openUrl(url);
+    QFile heard(bin.filePath("xdg-open.heard"));
+    EXPECT_TRUE(eventually([&] { return heard.size() > 0; }));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("q=")));
+    qputenv("PATH", usualPath);
+
+    ASSERT_TRUE(heard.open(QIODevice::ReadOnly));
+    EXPECT_EQ(heard.readAll(), url);
 }
 
 } // namespace

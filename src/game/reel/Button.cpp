@@ -10,11 +10,10 @@ constexpr double lineY = 542;
 constexpr std::array lineX{181.95, 252.45, 321.95, 392.45, 458.95};
 constexpr double roomForCash = 40;
 
-/// By value: a handler may rebind its own button.
-void call(const Button::HandlerRecord handler)
+void call(const Button::HandlerRecord& bound)
 {
-    if (handler)
-        handler();
+    if (const Button::HandlerRecord handler = bound) // NOLINT(performance-unnecessary-copy-initialization)
+        handler();                                   // a copy, since it may rebind its own button
 }
 
 } // namespace

@@ -22,7 +22,7 @@ public:
     Money credit() const { return purse_.credit(); }
     const Bets& bets() const { return bets_; }
     Scoreboard& scoreboard() const { return *scoreboard_; }
-    void set_bottom_message(Message message) { mc["msg"].gotoAndStop(int(message)); }
+    void set_bottom_message(Message message) const { mc["msg"].gotoAndStop(int(message)); }
 
     GameRoot& root;
     Clip& mc;

@@ -8,6 +8,8 @@ namespace slot {
 /// sounds is left to the table that it is played on.
 class CardGame : public SideGame {
 public:
+    virtual ~CardGame() = default;
+
     Task<Money> play();
 
 protected:
@@ -25,7 +27,6 @@ protected:
     };
 
     CardGame(GameReel& reelGame, const Frame& frame, const SpinResult& spin);
-    ~CardGame() = default;
 
     /// Lays out a deal, with the dealer's card face up at its end.
     virtual Script init_round(int dealerCard, Money win) = 0;

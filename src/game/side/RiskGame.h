@@ -8,7 +8,7 @@ namespace slot {
 class RiskGame final : public CardGame {
 public:
     RiskGame(GameReel& reelGame, const Frame& frame, const SpinResult& spin);
-    ~RiskGame();
+    ~RiskGame() override;
 
 private:
     Script init_round(int dealerCard, Money win) override;
