@@ -49,6 +49,7 @@ QRect Compositor::draw(QSize pixels)
         picture_ = QImage(pixels, background_.alpha() == UINT8_MAX ? QImage::Format_RGB32
                                                                    : QImage::Format_ARGB32_Premultiplied);
         changed = picture_.rect();
+        layers_.clear(); // they may lie beyond the new picture
     }
     std::vector<Layer> layers = flatten();
     changed += differenceTo(layers);

@@ -56,6 +56,15 @@ TEST_F(CompositorTest, DrawingOnlyTheChangesLeavesNothingStale)
     watch(300ms);
 }
 
+TEST_F(CompositorTest, FollowsTheWindowToAnySize)
+{
+    open("Quenvisk");
+    for (const QSize size : {QSize(1000, 700), window, QSize(1, 1), QSize(300, 500)}) {
+        EXPECT_EQ(compositor.draw(size), QRect({}, size));
+        EXPECT_EQ(differences(compositor.picture(), snapshot(context.stage, size)), 0);
+    }
+}
+
 TEST_F(CompositorTest, WhatMovesBehindASolidLayerNeverShows)
 {
     open("Tolvarek");
