@@ -169,6 +169,7 @@ void measureEndurance(const Settings& settings)
             client.dialogs.press("ДА");
             runFor(100ms);
         }
+        runFor(2s);
     };
     openAndClose(2 * games.size()); // so that the caches are as full as they get
     report("memory_before", residentMiB());

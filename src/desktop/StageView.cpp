@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include <malloc.h>
+
 namespace slot {
 
 StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(stage)
@@ -19,6 +21,10 @@ StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(st
         if (!refreshing_.isActive())
             refreshing_.start();
     });
+
+    // A new screen drops the rasters of the last, and the heaps of the threads that made them would keep that memory.
+    tidying_.setSingleShot(true);
+    tidying_.callOnTimeout([] { malloc_trim(0); });
 }
 
 bool StageView::event(QEvent* event)
@@ -61,6 +67,8 @@ void StageView::refresh()
         return update(); // not shown yet, or resized
     const double ratio = devicePixelRatio();
     const QRectF changed = compositor_.draw(pixels());
+    if (changed.size() == pixels())
+        tidying_.start(1s);
     repaint(QRectF(changed.topLeft() / ratio, changed.size() / ratio).toAlignedRect());
 }
 

@@ -43,6 +43,7 @@ private:
     Stage& stage_;
     Compositor compositor_{stage_};
     QTimer refreshing_;
+    QTimer tidying_;
     Handle watching_;
     std::optional<Contact> contact_;
 };
