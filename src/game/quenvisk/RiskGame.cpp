@@ -44,6 +44,15 @@ void RiskGame::showOutcome(const Step& step)
     showStake(step.win);
 }
 
+void RiskGame::showCard(int place, int card) const
+{
+    // The table has backs of its own under the cards, so a card that the deck lacks is left off.
+    if (inDeck(mc.at("card", place), card))
+        CardGame::showCard(place, card);
+    else
+        mc.at("card", place).hide();
+}
+
 void RiskGame::showStake(Money win)
 {
     mc["win_up_credits"].setNumber(win);

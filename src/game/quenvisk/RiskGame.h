@@ -13,6 +13,7 @@ public:
 private:
     Script init_round(int dealerCard, Money win) override;
     void showOutcome(const Step& step) override;
+    void showCard(int place, int card) const override;
     void showStake(Money win);
 
     DigitBoard txt_{mc};

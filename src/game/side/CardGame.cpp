@@ -33,8 +33,7 @@ Task<Money> CardGame::play()
 void CardGame::showCard(int place, int card) const
 {
     Clip& face = mc.at("card", place);
-    const int back = face.totalFrames();
-    face.gotoAndStop(card >= 0 && card < back ? card + 1 : back);
+    face.gotoAndStop(inDeck(face, card) ? card + 1 : face.totalFrames());
     face.show();
 }
 

@@ -33,7 +33,10 @@ protected:
     /// The five faces are up by now.
     virtual void showOutcome(const Step& step) = 0;
 
-    void showCard(int place, int card) const;
+    /// Turns the card at that place face up, or shows its back when the deck lacks the card.
+    virtual void showCard(int place, int card) const;
+    /// Whether the card clip has a face for that card; its last frame is the back.
+    static bool inDeck(const Clip& face, int card) { return card >= 0 && card < face.totalFrames() - 1; }
 
 private:
     static constexpr int collect = 0;

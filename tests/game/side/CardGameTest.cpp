@@ -175,12 +175,28 @@ TEST_F(CardGameTest, NothingLeftAtStakeEndsTheGameAfterThePause)
 TEST_F(CardGameTest, ACardThatTheDeckLacksShowsABack)
 {
     constexpr int back = 53;
-    open("Tolvarek");
-    risk();
-    pick(90, {{"cards", QJsonArray{-1, 52, 1e12, 6.5}}, {"newCard", "ace"}});
-    EXPECT_THAT(faces(), ElementsAre(back, back, back, 8, back));
-    advanceTo(1700ms);
-    EXPECT_THAT(faces(), ElementsAre(back));
+    // Quenvisk's table has backs of its own under the cards, and leaves such a card off.
+    const struct {
+        const char* name;
+        const char* shown;
+        Numbers faces;
+        const char* dealtNext;
+    } games[] = {{"Tolvarek", "01234", {back, back, back, 8, back}, "0"}, {"Quenvisk", "3", {8}, ""}};
+
+    for (const auto& [name, shown, frames, dealtNext] : games) {
+        SCOPED_TRACE(name);
+        open(name);
+        risk();
+        pick(90, {{"cards", QJsonArray{-1, 52, 1e12, 6.5}}, {"newCard", "ace"}});
+        EXPECT_EQ(showing("game_double.card"), shown);
+        EXPECT_EQ(faces(), frames);
+        advanceTo(1700ms);
+        EXPECT_EQ(showing("game_double.card"), dealtNext);
+        EXPECT_THAT(faces(), testing::Each(back));
+        tap("start");
+        untilIdle();
+        leaveGame();
+    }
 }
 
 TEST_F(CardGameTest, AWinDoubledThirtyTimesIsStillExact)
@@ -329,24 +345,37 @@ TEST_P(SideGameTest, ARefusalStopsTheGameAndOnceAcknowledgedLeadsToTheLobbyInSil
 
 INSTANTIATE_TEST_SUITE_P(, SideGameTest, testing::ValuesIn(sides), testing::PrintToStringParamName());
 
-TEST_F(SideTest, AfterALostPickTheCreditEqualsTheLedger)
+TEST_F(SideTest, AfterALostStepTheCreditEqualsTheLedger)
 {
-    openGame("Tolvarek");
-    const auto spinSettles = [&] { return idle() || takeOrRisk() || find("game_bonus"); };
-    do {
-        tap("start");
-        advanceUntil(spinSettles);
-    } while (idle());
-    ASSERT_EQ(frame("msg"), 3);
+    const struct {
+        const char* name;
+        const char* risk;
+        const char* step;
+    } games[] = {{"Tolvarek", "double", "line5"},
+                 {"Brasmolt", "double", "line15"},
+                 {"Quenvisk", "double", "line9"},
+                 {"Mirvendel", "bet", "double"}};
 
-    tap("double");
-    server.lose("riskGame");
-    ask("line5");
-    EXPECT_EQ(server.calls.back().method(), "reStartGame");
-    untilOffered();
-    if (!idle())
-        tap("start");
-    EXPECT_EQ(std::stod(creditWhenIdle()), ledger());
+    for (const auto& [name, risk, step] : games) {
+        SCOPED_TRACE(name);
+        openGame(name);
+        const auto spinSettles = [&] { return idle() || takeOrRisk() || find("game_bonus"); };
+        do {
+            tap("start");
+            advanceUntil(spinSettles);
+        } while (idle());
+        ASSERT_EQ(frame("msg"), 3);
+
+        tap(risk);
+        server.lose("riskGame");
+        ask(step);
+        EXPECT_EQ(server.calls.back().method(), "reStartGame");
+        untilOffered();
+        if (!idle())
+            tap("start");
+        EXPECT_EQ(std::stod(creditWhenIdle()), ledger());
+        leaveGame();
+    }
 }
 
 } // namespace
