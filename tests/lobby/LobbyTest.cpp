@@ -145,6 +145,26 @@ TEST_F(Lobby, AGameCanBeLeftOnlyBetweenRoundsAndOnlyOnYes)
     EXPECT_TRUE(shows(list + "Tolvarek"));
 }
 
+TEST_F(Lobby, ASwipeOverAGameMovesTheListUnderItAndHoldsTheGameUntilTheListStops)
+{
+    open("Tolvarek");
+    const QPointF before = clip(list + "Tolvarek").toStage({});
+    context.stage.press({60, 400}); // beside the reels, where the game has nothing to press
+    for (double y = 370; y >= 190; y -= 30) {
+        context.stage.move({60, y});
+        advance(16ms);
+    }
+    context.stage.release({60, 190});
+    press("bg_game.appClose");
+    EXPECT_FALSE(dialogs.any());
+
+    advance(5s);
+    EXPECT_LT(clip(list + "Tolvarek").toStage({}).y(), before.y());
+    press("bg_game.appClose");
+    EXPECT_THAT(dialogs.texts(), ElementsAre("Выйти в меню?||НЕТ|ДА"));
+    answer("НЕТ");
+}
+
 // Web games
 
 TEST_F(Lobby, AWebGameOpensOnceAndGetsTheEscapedAccountOnEveryLoad)
