@@ -171,6 +171,8 @@ Script Bonus::drawPrizeCredits(Badge& badge)
             badge.xBetWin.draw_numbers(std::max<Money>(0, tick.left));
         });
         snd.stop(countingPrize.key);
+    } else {
+        badge.xBetWin.draw_numbers(0);
     }
     badge.holder->setY(belowScreen);
     co_await wait(400ms);

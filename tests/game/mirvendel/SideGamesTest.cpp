@@ -223,6 +223,7 @@ TEST_F(MirvendelBonusTest, OnTheTopRowThePrizesAreCountedInTurnAndTheExactTotalI
     EXPECT_FALSE(plays("GlimpTakeWin"));
     EXPECT_THAT(changes(2060ms, [&] { return text("game_bonus.prizeWonTxt"); }),
                 ElementsAre("680 71", "1140 86", "1200 101", "1660 116"));
+    EXPECT_EQ(text("game_bonus.prize3.xBetWin"), "0"); // a prize without a multiple empties at once
     EXPECT_THAT(frameChanges(2459ms, "game_bonus.glimp"), ElementsAre("2160 50", "2260 51", "2360 52"));
     EXPECT_EQ(place("glimp").y(), 9);
 
