@@ -315,7 +315,7 @@ Script GameReel::countIn(Money win, int quietTicks)
     set_bottom_message(Message::idle);
     snd.play(takeWin.sound.times(sw.ticks()));
     co_await sw.run(20ms, [this, quietTicks](const CountUp::Tick& tick) {
-        scoreboard_->showWin(tick.left);
+        scoreboard_->showWin(tick.left < 1 ? 0 : tick.left); // a fraction of a credit left shows as none
         scoreboard_->showCredit(credit() + tick.moved);
         if (tick.ticksLeft <= quietTicks)
             snd.stop("TakeWin");
