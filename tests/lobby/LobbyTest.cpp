@@ -255,6 +255,28 @@ TEST_F(Lobby, ThePushServerWithdrawsAndOffersTheCashier)
     }
 }
 
+TEST_F(Lobby, AnOpenCashierOutlastsTheWithdrawalOfItsButtonWhichComesBackInRealMode)
+{
+    startWith({{"mode", true}});
+    server.takeMethods();
+    const auto openKassa = [this] {
+        tap(menu + "kassaBtn");
+        advanceUntil([this] { return find("LobbyApp.kassa") != nullptr; }, 1s);
+    };
+    openKassa();
+    push.say({{"type", "statusKassa"}, {"status", false}});
+    EXPECT_EQ(offer(), "versionLabel versionNumber");
+    ASSERT_TRUE(shows("LobbyApp.kassa"));
+    press("LobbyApp.kassa.closeKassa");
+    EXPECT_FALSE(find("LobbyApp.kassa"));
+
+    push.say({{"type", "statusKassa"}, {"status", true}});
+    EXPECT_EQ(offer(), "kassaBtn");
+    openKassa();
+    EXPECT_FALSE(dialogs.any());
+    EXPECT_THAT(server.takeMethods(), IsEmpty());
+}
+
 TEST_F(Lobby, ReopensAClosedOrBrokenPushChannelAtTheNextCheckAndQueuesNothing)
 {
     start();
