@@ -1,6 +1,6 @@
 #include "support/StopwatchTest.h"
 
-#include <set>
+#include <map>
 
 namespace slot::test {
 namespace {
@@ -269,18 +269,32 @@ TEST_F(QuenviskBonus, AnUnusualSuperPrizeStandsAmongFourOfTheUsualOnes)
     EXPECT_EQ(creditWhenIdle(), std::to_string(credit + 2250));
 }
 
-TEST_F(QuenviskBonus, EveryMissedSuperPrizeMayLieOnEveryOtherPlate)
+TEST_F(QuenviskBonus, EveryMissedSuperPrizeIsAsLikelyOnEveryOtherPlate)
 {
-    std::set<std::pair<int, std::string>> seen;
-    for (int round = 0; round < 40 && seen.size() < 1 + 4 * 4; ++round) {
+    constexpr int rounds = 40;
+    std::map<std::pair<int, std::string>, int> seen;
+    for (int round = 0; round < rounds; ++round) {
         enterSuperBonus(100);
         allowEnd();
         tap("line5");
         for (int plate = 0; const std::string& prize : plates())
-            seen.emplace(plate++, prize);
+            ++seen[{plate++, prize}];
         untilIdle();
     }
     EXPECT_EQ(seen.size(), 1 + 4 * 4);
+    EXPECT_EQ(seen[std::pair(2, std::string("100"))], rounds);
+
+    // Chi-squared over the four other plates, with nine degrees of freedom. A fair shuffle stays below 27.9 but
+    // once in a thousand; sorting by a random comparison, which keeps the last prize last half the time, does not.
+    constexpr double expected = rounds / 4.0;
+    double chiSquared = 0;
+    for (const int plate : {0, 1, 3, 4}) {
+        for (const char* prize : {"200", "300", "400", "500"}) {
+            const int count = seen[{plate, prize}];
+            chiSquared += (count - expected) * (count - expected) / expected;
+        }
+    }
+    EXPECT_LT(chiSquared, 27.9);
 }
 
 // The server
