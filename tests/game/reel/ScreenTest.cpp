@@ -372,16 +372,16 @@ TEST_F(ReelTest, ADigitFontCutsTrimmedGlyphsAndAlignsThemOnItsAnchor)
             found.emplace_back(glyph->toStage(glyph->bounds().topLeft()).x(), glyph->bounds());
         return found;
     };
-    const QRectF zero(3, 0, 21, 30), one(8, 30, 16, 30), seven(2, 210, 22, 30);
+    const QRectF zero(3, 0, 19, 30), one(8, 30, 14, 30), seven(2, 210, 20, 30);
     const struct {
         BitmapFont::Align align;
         std::optional<Money> number;
         Glyphs expected;
     } cases[] = {
-        {left, 10, {{100, one}, {116, zero}}},
-        {center, 10, {{81, one}, {97, zero}}},
-        {right, 10, {{63, one}, {79, zero}}},
-        {right, 7.9, {{78, seven}}},
+        {left, 10, {{100, one}, {114, zero}}},
+        {center, 10, {{83, one}, {97, zero}}},
+        {right, 10, {{67, one}, {81, zero}}},
+        {right, 7.9, {{80, seven}}},
         {left, 0, {{100, zero}}},
         {left, -1, {}},
         {left, std::nullopt, {}},
