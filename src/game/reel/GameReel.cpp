@@ -224,7 +224,9 @@ Script GameReel::playBonus(const SpinResult& spin, const std::vector<Clip*>& til
 
 Script GameReel::playWin(const SpinResult& spin)
 {
-    enum { take, risk };
+    // GCC 12 can crash on an enumeration declared in a coroutine's body, so these are plain constants.
+    constexpr int take = 0;
+    constexpr int risk = 1;
 
     react(Moment::winCame);
     co_await showWinLines(spin);
