@@ -11,7 +11,8 @@
 //
 // g++ 12 destroys a braced temporary twice inside a co_await expression, and a lambda counts as one. So awaitable
 // functions take no aggregates by value, and a lambda written in such an expression captures only pointers,
-// references and numbers.
+// references and numbers. And it can crash on an enumeration declared in a coroutine's body, depending on nothing
+// more than the length of the source's path, so a script names its constants outside such a type.
 
 namespace slot {
 

@@ -224,7 +224,7 @@ Script GameReel::playBonus(const SpinResult& spin, const std::vector<Clip*>& til
 
 Script GameReel::playWin(const SpinResult& spin)
 {
-    // GCC 12 can crash on an enumeration declared in a coroutine's body, so these are plain constants.
+    // Plain constants, not an enumeration: see core/Script.h.
     constexpr int take = 0;
     constexpr int risk = 1;
 
