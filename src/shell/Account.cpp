@@ -30,6 +30,36 @@ std::optional<QMap<QString, QString>> elementsOf(const QString& text)
     return xml.hasError() ? std::nullopt : std::optional(elements);
 }
 
+/// The same document without the root's `passw` elements, each with the space before it.
+QString withoutPassword(const QString& text)
+{
+    QString kept;
+    QXmlStreamReader xml(text);
+    QXmlStreamWriter copy(&kept);
+    int depth = 0;
+    QString space; // held back until it is known whether the element after it stays
+    while (!xml.atEnd()) {
+        xml.readNext();
+        // The writer would otherwise add a declaration that the file never had, and a line break at its end.
+        if ((xml.isStartDocument() && xml.documentVersion().isEmpty()) || xml.isEndDocument())
+            continue;
+        if (depth == 1 && xml.isWhitespace()) {
+            space += xml.text();
+            continue;
+        }
+        if (depth == 1 && xml.isStartElement() && xml.name() == u"passw") {
+            xml.skipCurrentElement();
+            space.clear();
+            continue;
+        }
+        if (!space.isEmpty())
+            copy.writeCharacters(std::exchange(space, {}));
+        copy.writeCurrentToken(xml);
+        depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
+    }
+    return kept;
+}
+
 Event<Secrets::Reading> readSecret(Secrets& secrets)
 {
     return Event<Secrets::Reading>([&secrets](Clock&, auto resume) { return secrets.read(std::move(resume)); });
@@ -73,8 +103,19 @@ Script Account::read()
     root_.server.login = elements->value("login");
     root_.server.passw = stored.secret.value_or(elements->value("passw"));
     nicname_ = elements->value("nicname");
-    if (!stored.secret && !root_.server.passw.isEmpty())
-        co_await storePassword();
+    if (elements->value("passw").isEmpty())
+        co_return;
+
+    // An older file keeps the password in the clear. It leaves the file only once protected storage holds one.
+    if (!stored.secret) {
+        const bool moved = co_await writeSecret(root_.platform().secrets, root_.server.passw);
+        if (!moved) {
+            qWarning("Protected storage did not take the account's password; it stays in the account file for now.");
+            co_return;
+        }
+    }
+    if (!root_.platform().storage.appWriteFile(withoutPassword(*text), APP_CONFIG_FILE))
+        qWarning("The account file could not be rewritten; it still holds a password that protected storage holds.");
 }
 
 Script Account::create()
@@ -98,16 +139,11 @@ Script Account::create()
     if (platform.storage.appExistsFile(APP_CONFIG_FILE))
         co_return co_await read();
     // The password goes first: a file without it would be an account that nobody can use.
-    co_await storePassword();
-    if (!platform.storage.appWriteFile(configXML(), APP_CONFIG_FILE))
-        co_await root_.failToStart("Не удалось сохранить файл учётной записи");
-}
-
-Script Account::storePassword()
-{
-    const bool stored = co_await writeSecret(root_.platform().secrets, root_.server.passw);
+    const bool stored = co_await writeSecret(platform.secrets, root_.server.passw);
     if (!stored)
         co_await root_.failToStart("Не удалось сохранить пароль в защищённом хранилище");
+    if (!platform.storage.appWriteFile(configXML(), APP_CONFIG_FILE))
+        co_await root_.failToStart("Не удалось сохранить файл учётной записи");
 }
 
 QString Account::configXML() const

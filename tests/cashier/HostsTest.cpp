@@ -1,4 +1,5 @@
 #include "cashier/CashierTest.h"
+#include "support/Trace.h"
 
 #include <QRegularExpression>
 
@@ -9,19 +10,6 @@ constexpr auto question =
     "Активируйте Кассу|"
     "Сейчас Вы играете в DEMO режиме! После активации Кассы Вам станут доступны, выплаты и пополнение счета.\n"
     "Вы всегда сможете вернуться в DEMO режим!\n\nВключить режим - на реальные деньги?|НЕТ|ДА";
-
-/// Collects Qt's log messages for as long as it lives.
-class Trace : Pinned {
-public:
-    Trace() { text.clear(); }
-    ~Trace() { qInstallMessageHandler(before_); }
-
-    static inline QString text;
-
-private:
-    QtMessageHandler before_ =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { text += line + '\n'; });
-};
 
 class EveryHost : public CashierTest, public testing::WithParamInterface<const char*> {
 protected:

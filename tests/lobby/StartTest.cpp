@@ -1,4 +1,5 @@
 #include "support/ClientTest.h"
+#include "support/Trace.h"
 
 #include <set>
 
@@ -6,6 +7,31 @@ namespace slot::test {
 namespace {
 
 constexpr auto accountFile = "configApp.xml";
+
+/// A device as a start leaves it: its account file and its protected storage.
+struct Device {
+    std::map<QString, QString> files;
+    std::optional<QString> secret;
+};
+
+/// Starts the client on that device, with the account "ann" known to the server.
+void startOn(Client& client, const Device& device, const QString& password)
+{
+    client.server.rules.answer("", {{"method", "registration"}, {"username", "ann"}, {"password", password}});
+    client.storage.files = device.files;
+    client.secrets.secret = device.secret;
+    client.start();
+}
+
+/// The client is in the lobby with that account, and asked for nothing else on the way.
+void expectInLobbyAs(Client& client, const QString& password)
+{
+    ASSERT_THAT(client.server.takeMethods(), ElementsAre("getConfig"));
+    EXPECT_EQ(client.server.calls[0].request,
+              (QJsonObject{{"method", "getConfig"}, {"username", "ann"}, {"password", password}}));
+    EXPECT_FALSE(client.dialogs.any());
+    EXPECT_TRUE(client.shows("LobbyApp.menu"));
+}
 
 using Start = ClientTest;
 
@@ -73,8 +99,7 @@ TEST(LaterStart, AsksForTheConfigurationWithTheStoredAccount)
         QString password;
     } cases[] = {
         {"<xml>\n  <login>ann</login>\n  <games/>\n</xml>", "kept", "ann", "kept"},
-        {"<xml><login>ann</login><passw>old</passw></xml>", "kept", "ann", "kept"},
-        {"<xml><login>ann</login><passw>a&amp;b</passw><nicname>x</nicname></xml>", std::nullopt, "ann", "a&b"},
+        {"<xml><login>ann</login><passw></passw></xml>", std::nullopt, "ann", ""},
         {"<xml/>", std::nullopt, "", ""},
     };
     for (const auto& [file, secret, login, password] : cases) {
@@ -92,9 +117,74 @@ TEST(LaterStart, AsksForTheConfigurationWithTheStoredAccount)
     }
 }
 
+TEST(OldAccountFile, GivesItsPasswordToProtectedStorageAndKeepsTheRestForTheNextStart)
+{
+    const struct {
+        const char* file;
+        std::optional<QString> secret;
+        QString password;
+        const char* after;
+    } cases[] = {
+        {"<xml><login>ann</login><passw>a&amp;b</passw><nicname>x</nicname></xml>", std::nullopt, "a&b",
+         "<xml><login>ann</login><nicname>x</nicname></xml>"},
+        {"<xml>\n  <login>ann</login>\n  <passw>a&amp;b</passw>\n  <games/>\n</xml>\n", std::nullopt, "a&b",
+         "<xml>\n  <login>ann</login>\n  <games/>\n</xml>"},
+        // Protected storage wins, so a password left beside it is only a leak.
+        {"<xml><passw>old</passw><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>", "kept",
+         "kept", "<xml><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>"},
+    };
+    for (const auto& [file, secret, password, after] : cases) {
+        SCOPED_TRACE(file);
+        Client first;
+        startOn(first, {{{accountFile, file}}, secret}, password);
+        expectInLobbyAs(first, password);
+        EXPECT_EQ(first.secrets.secret, password);
+        EXPECT_EQ(first.storage.files.at(accountFile), after);
+
+        Client next;
+        startOn(next, {first.storage.files, first.secrets.secret}, password);
+        expectInLobbyAs(next, password);
+        EXPECT_EQ(next.secrets.secret, password);
+        EXPECT_EQ(next.storage.files.at(accountFile), after);
+    }
+}
+
+TEST(OldAccountFile, StaysAsItWasWhileItsPasswordCannotMoveAndTheNextStartTriesAgain)
+{
+    constexpr auto password = "Zk3$mP!x";
+    const QString file = "<xml><login>ann</login><passw>" + QString(password) + "</passw><games/></xml>";
+    const struct {
+        void (*fault)(Client&);
+        std::optional<QString> secret;
+        const char* traced;
+    } cases[] = {
+        {[](Client& c) { c.secrets.writable = false; }, std::nullopt, "Protected storage did not take"},
+        {[](Client& c) { c.storage.writable = false; }, password, "could not be rewritten"},
+    };
+    for (const auto& [fault, secret, traced] : cases) {
+        SCOPED_TRACE(traced);
+        const Trace trace;
+        Client first;
+        fault(first);
+        startOn(first, {{{accountFile, file}}, std::nullopt}, password);
+        expectInLobbyAs(first, password);
+        EXPECT_EQ(first.secrets.secret, secret);
+        EXPECT_EQ(first.storage.files.at(accountFile), file);
+        EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr(traced));
+        EXPECT_FALSE(Trace::text.contains(password)) << Trace::text.toStdString();
+
+        Client next;
+        startOn(next, {first.storage.files, first.secrets.secret}, password);
+        expectInLobbyAs(next, password);
+        EXPECT_EQ(next.secrets.secret, password);
+        EXPECT_EQ(next.storage.files.at(accountFile), "<xml><login>ann</login><games/></xml>");
+    }
+}
+
 TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)
 {
     constexpr auto sound = "<xml><login>ann</login><passw>old</passw></xml>";
+    constexpr auto moved = "<xml><login>ann</login><games/></xml>"; // nothing left to move out of it
     const struct {
         const char* file;
         void (*fault)(Client&);
@@ -104,10 +194,9 @@ TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)
         {nullptr, [](Client& c) { c.server.refuse("registration", "Нельзя"); }, "Нельзя", {"registration"}},
         {nullptr, [](Client& c) { c.secrets.writable = false; }, "сохранить пароль", {"registration"}},
         {nullptr, [](Client& c) { c.storage.writable = false; }, "сохранить файл", {"registration"}},
-        {sound, [](Client& c) { c.server.refuse("getConfig", "Закрыто"); }, "Закрыто", {"getConfig"}},
+        {moved, [](Client& c) { c.server.refuse("getConfig", "Закрыто"); }, "Закрыто", {"getConfig"}},
         {sound, [](Client& c) { c.storage.readable = false; }, "прочитать файл", {}},
         {sound, [](Client& c) { c.secrets.readable = false; }, "прочитать пароль", {}},
-        {sound, [](Client& c) { c.secrets.writable = false; }, "сохранить пароль", {}},
         {"<xml><login>ann</login>", [](Client&) {}, "повреждён", {}},
         {"", [](Client&) {}, "повреждён", {}},
     };
