@@ -3,12 +3,15 @@
 #include "desktop/StageView.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 namespace slot {
 
 void Desktop::prepare()
 {
     QCoreApplication::setApplicationName("slot-lobby"); // also names the default data directory
+    // Each thread that draws keeps a heap of its own: a thread a core held more memory than the drawing gained.
+    QThreadPool::globalInstance()->setMaxThreadCount(std::min(drawingThreads, QThread::idealThreadCount()));
     DesktopWebViews::prepare();
 }
 

@@ -19,6 +19,9 @@ class Stage;
 /// The platform on Qt, and the window. It lives inside the lifetime of the QApplication.
 class Desktop : Pinned {
 public:
+    /// The most threads that make pixels at a time.
+    static constexpr int drawingThreads = 4;
+
     /// Must precede the QApplication.
     static void prepare();
     /// Without one, making the QApplication aborts the program.

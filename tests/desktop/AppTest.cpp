@@ -1,12 +1,20 @@
+#include "desktop/Desktop.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/Waiting.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace slot {
 namespace {
+
+TEST(App, DrawsOnAFewThreadsHoweverManyCoresThereAre)
+{
+    // Set by Desktop::prepare, as in the program.
+    EXPECT_LE(QThreadPool::globalInstance()->maxThreadCount(), Desktop::drawingThreads);
+}
 
 TEST(App, TellsOnlyOfRealChangesAfterStartUp)
 {
