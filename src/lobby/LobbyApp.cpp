@@ -34,12 +34,13 @@ Script LobbyApp::appStart()
 
 void LobbyApp::selectGame(const QString& name)
 {
+    // Whatever covers the lobby, the cashier must not open under it.
+    footerMenu_->cancelKassaAnim();
     const auto native =
         std::ranges::find(nativeGames, name, [](const NativeGame* game) { return QString(game->name); });
     if (native == nativeGames.end())
         return webGame_.startWebView(name);
 
-    footerMenu_->cancelKassaAnim();
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));

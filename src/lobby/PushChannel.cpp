@@ -7,8 +7,9 @@ namespace slot {
 PushChannel::PushChannel(const AppRoot& root, Footer& footer) : root_(root), footer_(footer), scope_(root.clock())
 {
     connectSocket();
+    // An attempt under way is left to open, to fail or to run out of time; a new one would only start again.
     scope_.every(3s, [this] {
-        if (!socketIsWork_)
+        if (!mySocket_)
             connectSocket();
     });
     scope_.every(2s, [this] { send("checkKassa", account()); });
@@ -27,13 +28,11 @@ void PushChannel::connectSocket()
 
 void PushChannel::onConnectSocket()
 {
-    socketIsWork_ = true;
     send("connect", account());
 }
 
 void PushChannel::onReconnectSocket()
 {
-    socketIsWork_ = false;
     mySocket_.reset();
 }
 

@@ -22,8 +22,8 @@ private:
 
     const AppRoot& root_;
     Footer& footer_;
+    /// The open connection or the attempt under way; none once it is over.
     std::optional<WebsocketTransport> mySocket_;
-    bool socketIsWork_ = false;
     Scope scope_;
 };
 

@@ -10,9 +10,10 @@ WebsocketTransport::WebsocketTransport(Platform& platform, QString hostname, boo
       route_(std::move(route)),
       events_(std::move(events))
 {
+    deadline_ = platform.clock.after(longestAttempt, [this] { end("it has not opened in time"); });
     greeting_ = platform.http.send({.url = address("http")}, [this](const HttpResponse& response) {
         if (response.status == 0)
-            return;
+            return end("its server does not answer");
         sessionId_ = QString::fromUtf8(response.body).section(':', 0, 0);
         openWebSocket();
     });
@@ -57,15 +58,26 @@ void WebsocketTransport::openWebSocket()
         for (const QString& message : decode(text))
             events_.onMessage(message);
     };
-    const auto failed = [over = events_.onReconnectSocket](const QString& reason) {
-        qDebug("The push channel has failed: %s", qUtf8Printable(reason));
-        over();
+    const auto opened = [this] {
+        deadline_.reset();
+        events_.onConnectSocket();
     };
     webSocket_.emplace(platform_, address("ws") + route_ + '/', address("http"),
-                       WebSocket::Events{.opened = events_.onConnectSocket,
+                       WebSocket::Events{.opened = opened,
                                          .message = received,
-                                         .closed = events_.onReconnectSocket,
-                                         .failed = failed});
+                                         .closed = [this] { end(); },
+                                         .failed = [this](const QString& reason) { end(reason); }});
+}
+
+void WebsocketTransport::end(const QString& failure)
+{
+    if (!failure.isEmpty())
+        qDebug("The push channel has failed: %s", qUtf8Printable(failure));
+    const Callback over = events_.onReconnectSocket;
+    deadline_.reset();
+    greeting_.reset();
+    webSocket_.reset();
+    over();
 }
 
 } // namespace slot

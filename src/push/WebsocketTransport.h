@@ -8,6 +8,9 @@ namespace slot {
 /// disconnects when it is destroyed, and is never used twice.
 class WebsocketTransport : Pinned {
 public:
+    /// For the GET and the handshake together: a slow network gets its answers, and a silent server is left.
+    static constexpr Duration longestAttempt = 10s;
+
     struct Events {
         Callback onConnectSocket;
         std::function<void(const QString&)> onMessage;
@@ -27,6 +30,8 @@ public:
 private:
     QString address(const QString& scheme) const;
     void openWebSocket();
+    /// Falls silent, and says that the attempt is over.
+    void end(const QString& failure = {});
 
     Platform& platform_;
     QString hostname_;
@@ -34,6 +39,7 @@ private:
     QString route_;
     QString sessionId_;
     Events events_;
+    Handle deadline_;
     Handle greeting_;
     std::optional<WebSocket> webSocket_;
 };

@@ -249,6 +249,16 @@ TEST_F(Hosts, AGameOpenedDuringTheButtonsAnimationFindsNoWindowLeftBehind)
     leaveGame();
     advance(1s);
     EXPECT_FALSE(find(kassa()));
+
+    tapCash();
+    advance(100ms);
+    tapTile("WebDice");
+    advance(1s);
+    EXPECT_FALSE(find(kassa()));
+    webViews.pages.back().client.message(R"({"type":"closeGame"})");
+    advance(1s);
+    EXPECT_FALSE(find(kassa()));
+    EXPECT_EQ(frame("LobbyApp.menu.kassaBtn"), 1);
 }
 
 } // namespace

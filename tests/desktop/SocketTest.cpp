@@ -1,6 +1,12 @@
-#include "desktop/DesktopSockets.h"
+#include "desktop/Desktop.h"
 #include "desktop/Loopback.h"
 #include "desktop/Waiting.h"
+#include "push/WebsocketTransport.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace slot {
 namespace {
@@ -80,6 +86,77 @@ TEST_F(SocketTest, DestroyedInsideAnEventItSendsWhatWasWrittenAndFallsSilent)
             EXPECT_EQ(peer.readAll(), event == "end" ? "" : "bye");
         }
     }
+}
+
+/// The push channel's attempt on the real platform, against a push server on this machine.
+class PushAttempt : public testing::Test {
+protected:
+    static constexpr auto slowRoot = 3500ms; // longer than the lobby waits between its checks
+
+    PushAttempt()
+    {
+        server.answer = [this](QSslSocket& peer) {
+            const QByteArray request = server.requests.last();
+            if (request.startsWith("GET / "))
+                QTimer::singleShot(slowRoot, &peer, [&peer] { peer.write(WebServer::response(200, "4f2a:60:60")); });
+            else if (answersHandshake)
+                peer.write(acceptance(request));
+        };
+        const auto over = [this] {
+            transport.reset();
+            heard.append("over");
+        };
+        transport.emplace(desktop.platform(), "127.0.0.1:" + QString::number(server.serverPort()), false, "nodejs",
+                          WebsocketTransport::Events{.onConnectSocket = [this] { heard.append("open"); },
+                                                     .onMessage = [](const QString&) {},
+                                                     .onReconnectSocket = over});
+    }
+
+    static QByteArray acceptance(const QByteArray& request)
+    {
+        const QByteArray key = QRegularExpression("Sec-WebSocket-Key: (\\S+)").match(request).captured(1).toLatin1();
+        const QByteArray proof =
+            QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1);
+        return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: " +
+               proof.toBase64() + "\r\n\r\n";
+    }
+
+    /// The second connection, after the GET's.
+    QSslSocket* webSocketPeer() const { return server.peers.value(1); }
+
+    const QTemporaryDir data;
+    Desktop desktop{{.dataDir = data.path()}};
+    WebServer server;
+    bool answersHandshake = true;
+    QStringList heard;
+    std::optional<WebsocketTransport> transport;
+};
+
+TEST_F(PushAttempt, WaitsForARootThatIsSlowToAnswerAndOpens)
+{
+    ASSERT_TRUE(eventually([&] { return !heard.isEmpty(); }));
+    settle();
+    EXPECT_EQ(heard, QStringList("open"));
+    EXPECT_EQ(server.requests.size(), 2);
+    QSslSocket* const peer = webSocketPeer();
+    ASSERT_TRUE(peer);
+
+    transport->send("hello");
+    ASSERT_TRUE(eventually([&] { return peer->bytesAvailable() >= 2 + 4 + 5; }));
+    EXPECT_EQ(peer->peek(2), QByteArray::fromHex("8185"));
+}
+
+TEST_F(PushAttempt, HangsUpOnAHandshakeThatIsNeverAnswered)
+{
+    answersHandshake = false;
+    ASSERT_TRUE(eventually([&] { return !heard.isEmpty(); }));
+    QSslSocket* const peer = webSocketPeer();
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(eventually([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+    settle();
+    EXPECT_EQ(heard, QStringList("over"));
+    EXPECT_EQ(server.requests.size(), 2);
 }
 
 } // namespace

@@ -294,17 +294,44 @@ TEST_F(Lobby, ReopensAClosedOrBrokenPushChannelAtTheNextCheckAndQueuesNothing)
     EXPECT_FALSE(dialogs.any());
 }
 
-TEST_F(Lobby, APushAttemptThatHangsIsStoppedWhenTheNextReplacesIt)
+TEST_F(Lobby, WaitsForAPushServerWhoseRootIsSlowToAnswer)
+{
+    start();
+    std::vector<Duration> greetings;
+    http.serve = [this, &greetings, serve = http.serve](const HttpRequest& request) {
+        if (request.url.host() == "push.test")
+            greetings.push_back(clock.now());
+        return serve(request);
+    };
+    server.probeDelay = 3500ms;
+    push.hangUp();
+    takePushed();
+    advance(25s);
+    EXPECT_THAT(greetings, ElementsAre(3s));
+    ASSERT_FALSE(pushed.empty());
+    EXPECT_EQ(pushed.front(), "6500 connect");
+    EXPECT_TRUE(push.connected());
+}
+
+TEST_F(Lobby, APushAttemptThatHangsIsGivenTenSecondsAndThenReplacedAtTheNextCheck)
 {
     start();
     const Handle mute = sockets.accepted.listen([](VirtualSockets::Peer& peer) { peer.onHeard = nullptr; });
+    const auto alive = [this] {
+        std::vector<bool> open;
+        for (const VirtualSockets::Peer& peer : sockets.peers)
+            open.push_back(peer.open);
+        return open;
+    };
     push.hangUp();
-    advance(6s);
-
-    std::vector<bool> alive;
-    for (const VirtualSockets::Peer& peer : sockets.peers)
-        alive.push_back(peer.open);
-    EXPECT_THAT(alive, ElementsAre(false, false, true));
+    advance(3s + WebsocketTransport::longestAttempt - 1ms);
+    EXPECT_THAT(alive(), ElementsAre(false, true));
+    advance(1ms);
+    EXPECT_THAT(alive(), ElementsAre(false, false));
+    advance(2s - 1ms);
+    EXPECT_EQ(sockets.peers.size(), 2);
+    advance(1ms);
+    EXPECT_THAT(alive(), ElementsAre(false, false, true));
 }
 
 } // namespace

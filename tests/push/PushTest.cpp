@@ -20,7 +20,7 @@ protected:
         events.clear();
         http.serve = [this, greeting](const HttpRequest& request) {
             requests.push_back(request);
-            return VirtualHttp::Answer{{greeting, "4f2a:60:60"}, 10ms};
+            return VirtualHttp::Answer{{greeting, "4f2a:60:60"}, greetingDelay};
         };
         const auto over = [this] {
             transport.reset();
@@ -64,6 +64,7 @@ protected:
 
     VirtualSockets::Peer& peer() { return sockets.peers.back(); }
 
+    Duration greetingDelay = 10ms;
     std::vector<HttpRequest> requests;
     Texts events;
     std::optional<WebsocketTransport> transport;
@@ -109,19 +110,48 @@ TEST_F(PushTest, AGetOfTheRootComesFirstAndThenTheVersion8Handshake)
     }
 }
 
-TEST_F(PushTest, AnyAnswerToTheGetWillDoButNoAnswerOrADroppedTransportOpensNothing)
+TEST_F(PushTest, AnyAnswerToTheGetWillDoNoAnswerEndsTheAttemptAndADroppedOneFallsSilent)
 {
     start("push.test", false, 0);
-    clock.advance(1s);
+    clock.advance(10ms);
+    EXPECT_THAT(events, ElementsAre("over"));
     start();
     transport.reset();
-    clock.advance(1s);
+    clock.advance(1min);
     EXPECT_THAT(sockets.peers, IsEmpty());
     EXPECT_THAT(events, IsEmpty());
 
     start("push.test", false, 404);
     clock.advance(1s);
     EXPECT_EQ(sockets.peers.size(), 1);
+}
+
+TEST_F(PushTest, AnAttemptHasTenSecondsToOpenAndIsThenHungUp)
+{
+    greetingDelay = 1min;
+    start();
+    clock.advance(WebsocketTransport::longestAttempt - 1ms);
+    EXPECT_THAT(events, IsEmpty());
+    clock.advance(1ms);
+    EXPECT_THAT(events, ElementsAre("over"));
+    clock.advance(1min);
+    EXPECT_THAT(sockets.peers, IsEmpty()) << "the GET goes on";
+
+    greetingDelay = 9s; // a slow root, and then no answer to the handshake
+    start();
+    clock.advance(9999ms);
+    ASSERT_EQ(sockets.peers.size(), 1);
+    EXPECT_THAT(events, IsEmpty());
+    clock.advance(1ms);
+    EXPECT_THAT(events, ElementsAre("over"));
+    EXPECT_FALSE(peer().open);
+
+    start(); // answered at the last moment, it stays
+    clock.advance(9999ms);
+    feed(PushPeer::acceptance(std::exchange(peer().heard, {})));
+    clock.advance(1min);
+    EXPECT_THAT(events, ElementsAre("open"));
+    EXPECT_TRUE(peer().open);
 }
 
 TEST_F(PushTest, OnlyAProperAcceptanceOpensTheChannel)

@@ -82,7 +82,7 @@ std::vector<std::string> ScriptedServer::takeMethods()
 VirtualHttp::Answer ScriptedServer::serve(const HttpRequest& request)
 {
     if (request.method != HttpRequest::Method::post)
-        return {.response = {.status = probeStatus}};
+        return {.response = {.status = probeStatus}, .delay = probeDelay};
 
     const QByteArray envelope = QByteArray::fromPercentEncoding(request.form.mid(qstrlen("params=")));
     Call call{
