@@ -46,6 +46,9 @@ void checkSvgSource(const QByteArray& source)
         const QString id = xml.attributes().value("id").toString();
         if (undrawn.contains(xml.name()))
             warnings().append(where + '<' + xml.name().toString() + "> is not drawn");
+        if (xml.name() == u"svg" && !xml.attributes().hasAttribute("viewBox") &&
+            !(xml.attributes().hasAttribute("width") && xml.attributes().hasAttribute("height")))
+            warnings().append(where + "an <svg> without a size is measured path by path each time it is read");
         if (xml.name() == u"radialGradient" && !xml.attributes().hasAttribute("r"))
             warnings().append(where + "a radialGradient needs its r");
         if (!id.isEmpty() && !ids.insert(id).second)
