@@ -36,7 +36,8 @@ void DesktopWebViews::prepare()
 {
     // A linked engine asks for this as the application starts; one loaded later finds no shared context, and crashes.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The engine draws without OpenGL, and loading the driver would double start-up time and memory.
+    // Else that shared context loads the OpenGL driver as the application starts (170 ms and 59 MiB in Xvfb),
+    // and the engine draws without it.
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     qInstallMessageHandler(logUnlessMissingOpenGl);
 }
