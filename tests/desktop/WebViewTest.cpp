@@ -1,14 +1,56 @@
-#include "desktop/DesktopWebViews.h"
+#include "desktop/Desktop.h"
 #include "desktop/Loopback.h"
 #include "desktop/Waiting.h"
-#include "desktop/Window.h"
 
-#include <QWebEngineView>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <csignal>
 
 namespace slot {
 namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The web engine's libraries, and what it alone brings in, that this process has mapped.
+QStringList engineLibraries()
+{
+    static const QRegularExpression library(R"(/(libQt6(?:WebEngine|Quick|Qml|WebChannel|Positioning)\w*)\.so)");
+    QStringList names;
+    for (auto match = library.globalMatch(readAll("/proc/self/maps")); match.hasNext();)
+        names += match.next().captured(1);
+    names.removeDuplicates();
+    return names;
+}
+
+bool isOurs(pid_t pid)
+{
+    while (pid > 1) {
+        // The parent is the second field after the name, which may hold spaces and brackets of its own.
+        const QByteArray stat = readAll(QString("/proc/%1/stat").arg(pid));
+        pid = pid_t(stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
+        if (pid == getpid())
+            return true;
+    }
+    return false;
+}
+
+/// The engine's renderers, which run beneath this process.
+QList<pid_t> ourRenderers()
+{
+    QList<pid_t> renderers;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        const auto pid = pid_t(entry.toInt());
+        if (pid > 0 && readAll("/proc/" + entry + "/cmdline").contains("--type=renderer") && isOurs(pid))
+            renderers += pid;
+    }
+    return renderers;
+}
 
 class WebViewTest : public testing::Test {
 protected:
@@ -43,6 +85,20 @@ protected:
     QStringList heard;
 };
 
+// Once loaded, the engine stays for the life of the process; ctest gives each test a process of its own.
+TEST_F(WebViewTest, TheEngineIsLoadedByTheFirstPageAndNoSooner)
+{
+    const QTemporaryDir data;
+    Desktop desktop({.trusted = {trusted.certificate}, .dataDir = data.path()});
+    ASSERT_EQ(engineLibraries(), QStringList());
+
+    server.alwaysAnswer(WebServer::response(200, "game"));
+    open(desktop.platform().webViews, server.url());
+    EXPECT_EQ(next(), "200");
+    EXPECT_THAT(engineLibraries(), testing::IsSupersetOf({"libQt6WebEngineCore", "libQt6WebEngineWidgets"}));
+    view.reset(); // before the desktop that showed it
+}
+
 TEST_F(WebViewTest, ReportsTheStatusOrThatThereIsNone)
 {
     const std::pair<int, QByteArray> cases[] = {{200, "game"}, {404, "missing"}, {404, ""}, {500, "broken"}};
@@ -71,9 +127,10 @@ TEST_F(WebViewTest, FailsOnSilenceAndOnADeadRenderer)
     server.alwaysAnswer(WebServer::response(200, "game"));
     open(webViews, server.url());
     ASSERT_EQ(next(), "200");
-    const auto renderer = pid_t(window.findChild<QWebEngineView*>()->page()->renderProcessPid());
-    ASSERT_GT(renderer, 0);
-    kill(renderer, SIGKILL);
+    const QList<pid_t> renderers = ourRenderers();
+    ASSERT_FALSE(renderers.isEmpty());
+    for (const pid_t renderer : renderers)
+        kill(renderer, SIGKILL);
     EXPECT_EQ(next(), "failed");
 }
 
