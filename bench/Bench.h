@@ -22,13 +22,12 @@ inline double percentile(std::vector<double> values, double share)
     return values.at(std::size_t(share * double(values.size() - 1)));
 }
 
-/// The cost of each frame in a 1920 × 1080 window, with the client on the virtual clock.
+/// The cost of each frame in a 1920 × 1080 window, with the client on the virtual clock: "copy MS", the time of one
+/// full-screen copy to compare them with, and then a table row for each scene.
 void measureFrames();
 
 // These print "NAME VALUE" lines for scripts/bench, which starts them several times and compares.
 
-/// Only a window, in a program with the same libraries.
-void measureEmptyWindow();
 /// The client on the desktop against a server: its start, and then the opening of that game.
 void measureOpening(const Settings& settings, const QString& game);
 /// The same client over a longer time: left alone in the lobby, and then opening and closing games.

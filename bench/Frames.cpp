@@ -108,13 +108,17 @@ double fullScreenCopy()
     return percentile(costs, 0.5);
 }
 
+// The goals, in milliseconds; the worst is one frame at 60 Hz, a first showing included.
+constexpr double medianGoal = 4, slowGoal = 8, worstGoal = 1000.0 / 60;
+
 void print(const QString& what, const std::vector<double>& costs, double copy)
 {
     const double median = percentile(costs, 0.5);
     const double slow = percentile(costs, 0.99);
+    const double worst = percentile(costs, 1);
     std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n", qUtf8Printable(what),
-                costs.size(), median, median / copy, slow, slow / copy, percentile(costs, 1),
-                median <= 4 && slow <= 8 ? "met" : "MISSED");
+                costs.size(), median, median / copy, slow, slow / copy, worst,
+                median <= medianGoal && slow <= slowGoal && worst <= worstGoal ? "met" : "MISSED");
 }
 
 QJsonObject spinOf(int first)
@@ -162,10 +166,7 @@ std::vector<double> playBonus(Screen& screen, const Scene& scene)
 void measureFrames()
 {
     const double copy = fullScreenCopy();
-    std::printf("Frames at 1920 × 1080; one full-screen copy (×) takes %.2f ms.\n\n"
-                "| scene | frames | median, target 4 ms | 99th percentile, target 8 ms | worst | |\n"
-                "|---|---|---|---|---|---|\n",
-                copy);
+    std::printf("copy %.2f\n", copy);
     for (const Scene& scene : scenes) {
         Screen screen;
         screen.client.start();

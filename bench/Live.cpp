@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace slot::bench {
 namespace {
@@ -28,11 +27,16 @@ double msSinceLaunch()
     return double(QDateTime::currentMSecsSinceEpoch() - qgetenv("LAUNCHED_AT").toLongLong());
 }
 
-double residentMiB()
+/// The proportional set size: a page shared with other programs counts by our share of it. scripts/bench reads the
+/// reference program's from the same file.
+double pssMiB()
 {
-    QFile statm("/proc/self/statm");
-    statm.open(QIODevice::ReadOnly);
-    return statm.readAll().split(' ').value(1).toDouble() * getpagesize() / (1 << 20);
+    QFile rollup("/proc/self/smaps_rollup");
+    rollup.open(QIODevice::ReadOnly);
+    for (QByteArray line = rollup.readLine(); !line.isEmpty(); line = rollup.readLine())
+        if (line.startsWith("Pss:"))
+            return line.mid(qstrlen("Pss:")).trimmed().split(' ').value(0).toDouble() / 1024;
+    qFatal("/proc/self/smaps_rollup tells no Pss");
 }
 
 void runUntil(const std::function<bool()>& done)
@@ -123,17 +127,6 @@ struct LiveClient {
 
 } // namespace
 
-void measureEmptyWindow()
-{
-    QWidget window;
-    window.resize(Stage::area.size().toSize());
-    window.show();
-    runUntilPainted([] { return true; });
-    report("empty_start", msSinceLaunch());
-    runFor(500ms);
-    report("empty_memory", residentMiB());
-}
-
 void measureOpening(const Settings& settings, const QString& game)
 {
     LiveClient client(settings);
@@ -149,7 +142,7 @@ void measureOpening(const Settings& settings, const QString& game)
 
     client.tap(client.game()["start"]);
     runFor(3s);
-    report(qPrintable("memory_" + game), residentMiB());
+    report(qPrintable("memory_" + game), pssMiB());
 }
 
 void measureEndurance(const Settings& settings)
@@ -172,9 +165,9 @@ void measureEndurance(const Settings& settings)
         runFor(2s);
     };
     openAndClose(2 * games.size()); // so that the caches are as full as they get
-    report("memory_before", residentMiB());
+    report("memory_before", pssMiB());
     openAndClose(50);
-    report("memory_after", residentMiB());
+    report("memory_after", pssMiB());
 }
 
 } // namespace slot::bench

@@ -1,4 +1,4 @@
-// slot-bench frames | empty | GAME FLAGS... | endurance FLAGS...; scripts/bench runs them all.
+// slot-bench frames | GAME FLAGS... | endurance FLAGS...; scripts/bench runs them all.
 #include "Bench.h"
 #include "desktop/Desktop.h"
 
@@ -16,8 +16,6 @@ int main(int argc, char** argv)
 
     if (what == "frames")
         bench::measureFrames();
-    else if (what == "empty")
-        bench::measureEmptyWindow();
     else if (what == "endurance")
         bench::measureEndurance(settings);
     else
