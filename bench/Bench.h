@@ -31,6 +31,8 @@ void measureFrames();
 void measureEmptyWindow();
 /// The client on the desktop against a server: its start, and then the opening of that game.
 void measureOpening(const Settings& settings, const QString& game);
+/// The client in its lobby, with the server's list or one of that many games, and after scrolling through it.
+void measureLobby(const Settings& settings, int listedGames);
 /// The same client over a longer time: left alone in the lobby, and then opening and closing games.
 void measureEndurance(const Settings& settings);
 

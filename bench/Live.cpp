@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,17 +66,47 @@ void runUntilPainted(const std::function<bool()>& wanted)
     runUntil([&] { return watcher.painted; });
 }
 
-/// Passes every request on, and notes when "initGame" goes out.
+/// That many games, the server's own over and over, two to a row.
+QJsonArray crowded(const QJsonArray& usual, int games)
+{
+    QStringList names;
+    for (const QJsonValue& group : usual)
+        for (const QJsonValue& name : group["games"].toArray())
+            names += name.toString();
+
+    constexpr int left = 4;
+    constexpr int right = 427;
+    constexpr int rowHeight = 171;
+    QJsonArray groups;
+    for (int row = 0; 2 * row < games && !names.isEmpty(); ++row) {
+        const QJsonArray pos{QJsonObject{{"x", left}, {"y", rowHeight * row}},
+                             QJsonObject{{"x", right}, {"y", rowHeight * row}}};
+        groups += QJsonObject{
+            {"games", QJsonArray{names[(2 * row) % names.size()], names[(2 * row + 1) % names.size()]}}, {"pos", pos}};
+    }
+    return groups;
+}
+
+/// Passes every request on, notes when "initGame" goes out, and can lengthen the list of games.
 class WatchedHttp final : public Http {
 public:
-    explicit WatchedHttp(Http& real) : real_(real) {}
+    WatchedHttp(Http& real, int listedGames) : real_(real), listedGames_(listedGames) {}
 
     Handle send(const HttpRequest& request, std::function<void(HttpResponse)> done) override
     {
         const auto fields = decrypt(QByteArray::fromPercentEncoding(request.form.mid(qstrlen("params="))));
         if (fields && fields->value("method") == "initGame")
             initGameAfter = watch.ms();
-        return real_.send(request, std::move(done));
+        if (!fields || fields->value("method") != "getConfig" || listedGames_ == 0)
+            return real_.send(request, std::move(done));
+
+        return real_.send(request, [games = listedGames_, done = std::move(done)](HttpResponse response) {
+            if (auto reply = decrypt(response.body); reply && reply->contains("arrGameList")) {
+                (*reply)["arrGameList"] = crowded((*reply)["arrGameList"].toArray(), games);
+                response.body = encrypt(*reply);
+            }
+            done(std::move(response));
+        });
     }
 
     Stopwatch watch;
@@ -83,12 +114,16 @@ public:
 
 private:
     Http& real_;
+    int listedGames_;
 };
 
 /// The client as `slot-lobby` puts it together, but for dialogs that the benchmark can answer.
 struct LiveClient {
-    explicit LiveClient(const Settings& settings)
-        : desktop(settings), context(platform, library, settings.servers), window(desktop.show(context.stage))
+    explicit LiveClient(const Settings& settings, int listedGames = 0)
+        : desktop(settings),
+          http(real.http, listedGames),
+          context(platform, library, settings.servers),
+          window(desktop.show(context.stage))
     {
         runUntilPainted([this] { return lobby.clip().find("menu"); });
     }
@@ -111,7 +146,7 @@ struct LiveClient {
 
     Desktop desktop;
     Platform& real = desktop.platform();
-    WatchedHttp http{real.http};
+    WatchedHttp http;
     test::VirtualDialogs dialogs;
     Platform platform{real.clock,   real.random, http,          real.sockets, real.storage,
                       real.secrets, dialogs,     real.webViews, real.audio,   real.app};
@@ -150,6 +185,28 @@ void measureOpening(const Settings& settings, const QString& game)
     client.tap(client.game()["start"]);
     runFor(3s);
     report(qPrintable("memory_" + game), residentMiB());
+}
+
+void measureLobby(const Settings& settings, int listedGames)
+{
+    LiveClient client(settings, listedGames);
+    const std::string name = listedGames > 0 ? "crowded" : "lobby";
+    runFor(2s);
+    report(("memory_" + name).c_str(), residentMiB());
+
+    // Down the list and back, at a finger's pace.
+    const auto drag = [&client](double from, double to) {
+        client.context.stage.press({200, from});
+        for (int step = 1; step <= 10; ++step) {
+            client.context.stage.move({200, from + (to - from) * step / 10});
+            runFor(16ms);
+        }
+        client.context.stage.release({200, to});
+        runFor(1s);
+    };
+    for (int swipe = 0; swipe < 20; ++swipe)
+        drag(swipe < 10 ? 500 : 100, swipe < 10 ? 100 : 500);
+    report(("memory_" + name + "_scrolled").c_str(), residentMiB());
 }
 
 void measureEndurance(const Settings& settings)

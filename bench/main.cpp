@@ -1,10 +1,14 @@
-// slot-bench frames | empty | GAME FLAGS... | endurance FLAGS...; scripts/bench runs them all.
+// slot-bench frames | empty | GAME FLAGS... | lobby FLAGS... | crowded FLAGS... | endurance FLAGS...; scripts/bench
+// runs them all.
 #include "Bench.h"
 #include "desktop/Desktop.h"
 
 #include <QApplication>
 
 using namespace slot;
+
+// Far more games than any lobby lists, as a server that has gone wrong might send.
+constexpr int crowdedList = 20'000;
 
 int main(int argc, char** argv)
 {
@@ -18,6 +22,8 @@ int main(int argc, char** argv)
         bench::measureFrames();
     else if (what == "empty")
         bench::measureEmptyWindow();
+    else if (what == "lobby" || what == "crowded")
+        bench::measureLobby(settings, what == "crowded" ? crowdedList : 0);
     else if (what == "endurance")
         bench::measureEndurance(settings);
     else
