@@ -22,7 +22,7 @@ bool Desktop::hasDisplay()
 }
 
 Desktop::Desktop(const Settings& settings)
-    : http_(settings.trusted),
+    : http_(clock_, settings.trusted),
       sockets_(settings.trusted),
       storage_(settings.dataDir),
       secrets_(settings.dataDir),

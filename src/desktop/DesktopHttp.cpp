@@ -42,20 +42,32 @@ bool brokeOff(QNetworkReply::NetworkError error)
            error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
 }
 
-HttpResponse responseOf(QNetworkReply& reply)
+int statusOf(const QNetworkReply& reply)
 {
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+/// What one request has come to so far.
+struct Transfer {
+    Handle deadline;
+    bool tooLarge = false;
+};
+
+HttpResponse responseOf(QNetworkReply& reply, const Transfer& transfer)
+{
+    if (transfer.tooLarge)
+        return {statusOf(reply), {}};
     if (brokeOff(reply.error()))
         return {};
-    return {reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply.readAll()};
+    return {statusOf(reply), reply.readAll()};
 }
 
 } // namespace
 
-DesktopHttp::DesktopHttp(const QList<QSslCertificate>& trusted, Duration longestSilence)
-    : forgiven_(forgivenFor(trusted))
+DesktopHttp::DesktopHttp(Clock& clock, const QList<QSslCertificate>& trusted)
+    : clock_(clock), forgiven_(forgivenFor(trusted))
 {
     network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    network_.setTransferTimeout(int(longestSilence.count()));
     network_.setAutoDeleteReplies(true);
 }
 
@@ -63,9 +75,31 @@ Handle DesktopHttp::send(const HttpRequest& request, std::function<void(HttpResp
 {
     const QPointer reply(start(request));
     reply->ignoreSslErrors(forgiven_);
-    const auto listening = QObject::connect(reply, &QNetworkReply::finished, reply,
-                                            [reply, done = std::move(done)] { done(responseOf(*reply)); });
-    return Handle([reply, listening] {
+    const auto transfer = std::make_shared<Transfer>();
+    transfer->deadline = clock_.after(deadline, [reply] {
+        if (reply)
+            reply->abort();
+    });
+
+    const auto refuse = [reply, transfer] {
+        transfer->tooLarge = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > largestBody)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, refuse] {
+        if (reply->bytesAvailable() > largestBody)
+            refuse();
+    });
+    const auto listening =
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, done = std::move(done)] {
+            transfer->deadline.reset();
+            done(responseOf(*reply, *transfer));
+        });
+    return Handle([reply, transfer, listening] {
+        transfer->deadline.reset();
         QObject::disconnect(listening);
         if (reply && reply->isRunning())
             reply->abort();

@@ -6,8 +6,31 @@ namespace {
 constexpr double listWidth = 855;
 constexpr double rowHeight = 171;
 
+/// Far beyond any lobby's list, of games and of rows alike: what lies past it is not listed, so that a list that
+/// has run away costs no more than this.
+constexpr std::size_t longestList = 500;
+
 constexpr ScrollController::Options verticalOnly{
     .horizontalScrollingEnabled = false, .displayVerticalScrollbar = false, .displayHorizontalScrollbar = false};
+
+std::vector<GameListRow> cut(const std::vector<GameListRow>& arrGameList)
+{
+    std::vector<GameListRow> rows;
+    std::size_t games = 0;
+    std::size_t listed = 0;
+    for (const GameListRow& row : arrGameList) {
+        listed += row.size();
+        if (rows.size() == longestList || games == longestList)
+            continue;
+        const std::size_t taken = std::min(row.size(), longestList - games);
+        rows.emplace_back(row.begin(), row.begin() + std::ptrdiff_t(taken));
+        games += taken;
+    }
+    if (rows.size() < arrGameList.size() || games < listed)
+        qWarning("The list of games is cut to %zu games in %zu rows, of %zu in %zu.", games, rows.size(), listed,
+                 arrGameList.size());
+    return rows;
+}
 
 } // namespace
 
@@ -18,11 +41,12 @@ GameList::GameList(Clip& lobby, const std::vector<GameListRow>& arrGameList, Sel
     Clip& containerEnd = swipeContainer.add("SwipeContainerBg");
     Clip& listGame = swipeContainer.add("GameList", "listGame");
 
+    const std::vector<GameListRow> rows = cut(arrGameList);
     Clip& background = listGame.add("ListGameBg", "bgListGame");
     background.setAlpha(0.1);
-    if (!arrGameList.empty())
-        background.setSize({listWidth, rowHeight * double(arrGameList.size())});
-    for (const GameListRow& row : arrGameList)
+    if (!rows.empty())
+        background.setSize({listWidth, rowHeight * double(rows.size())});
+    for (const GameListRow& row : rows)
         for (const ListedGame& game : row)
             addTile(listGame, game);
 

@@ -18,8 +18,8 @@ struct HttpRequest {
 struct HttpResponse {
     static constexpr int ok = 200;
 
-    int status = 0; ///< 0 for no answer, a cut-off body or a long silence
-    QByteArray body;
+    int status = 0;  ///< 0 for no answer, a cut-off body, or one that is not whole by the deadline
+    QByteArray body; ///< empty when it would have been far longer than any reply
 };
 
 class Http : Pinned {

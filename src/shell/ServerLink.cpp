@@ -6,6 +6,20 @@
 namespace slot {
 namespace {
 
+// A server that keeps failing is asked again at once, and then ever less often.
+constexpr Duration firstPause = 250ms;
+constexpr Duration longestPause = 8s;
+
+bool answered(int status)
+{
+    return status != 0;
+}
+
+bool answeredOk(int status)
+{
+    return status == HttpResponse::ok;
+}
+
 ReplyRecord replyOf(const HttpResponse& response)
 {
     if (auto fields = decrypt(response.body))
@@ -23,9 +37,7 @@ RequestRecord ServerLink::record(const QString& method) const
 
 Task<ReplyRecord> ServerLink::ask(RequestRecord request, RequestRecord ifLost) const
 {
-    HttpResponse response = co_await checkAndPost(request);
-    while (response.status != HttpResponse::ok)
-        response = co_await checkAndPost(ifLost);
+    const HttpResponse response = co_await postUntil(answeredOk, request, ifLost);
     co_return replyOf(response);
 }
 
@@ -42,9 +54,8 @@ Script ServerLink::setOnline(bool online) const
 
 Script ServerLink::payRedirect(QString redirectUrl) const
 {
-    HttpResponse response;
-    while (response.status == 0)
-        response = co_await checkAndPost(onlineRecord(false));
+    const RequestRecord offline = onlineRecord(false);
+    const HttpResponse response = co_await postUntil(answered, offline, offline);
     platform_.app.openUrl(redirectUrl);
     if (response.status != HttpResponse::ok)
         co_await setOnline(false);
@@ -60,6 +71,17 @@ Task<HttpResponse> ServerLink::checkAndPost(RequestRecord request) const
     InternetMonitor monitor(platform_, gameUrl);
     co_await monitor.checkInternet();
     co_return co_await post(request);
+}
+
+Task<HttpResponse> ServerLink::postUntil(bool (*settles)(int status), RequestRecord request, RequestRecord ifLost) const
+{
+    HttpResponse response = co_await checkAndPost(request);
+    for (Duration pause{}; !settles(response.status); pause = std::clamp(2 * pause, firstPause, longestPause)) {
+        if (pause > 0ms)
+            co_await wait(pause);
+        response = co_await checkAndPost(ifLost);
+    }
+    co_return response;
 }
 
 Event<HttpResponse> ServerLink::post(const RequestRecord& request) const

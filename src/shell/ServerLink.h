@@ -19,7 +19,8 @@ public:
     RequestRecord record(const QString& method) const;
 
     /// The request cycle: network check, envelope, POST. Until an answer has the status 200 it goes round again,
-    /// with `ifLost` in place of the request. An answer that is no envelope comes back as a refusal.
+    /// with `ifLost` in place of the request: the first time at once, and then after pauses that double up to 8 s.
+    /// An answer that is no envelope comes back as a refusal.
     Task<ReplyRecord> ask(RequestRecord request, RequestRecord ifLost) const;
     Task<ReplyRecord> ask(const RequestRecord& request) const { return ask(request, request); }
 
@@ -37,6 +38,8 @@ public:
 private:
     RequestRecord onlineRecord(bool online) const;
     Task<HttpResponse> checkAndPost(RequestRecord request) const;
+    /// Posts until `settles` holds for the status, with `ifLost` after the first: again at once, then ever more slowly.
+    Task<HttpResponse> postUntil(bool (*settles)(int status), RequestRecord request, RequestRecord ifLost) const;
     Event<HttpResponse> post(const RequestRecord& request) const;
 
     Platform& platform_;

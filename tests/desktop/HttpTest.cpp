@@ -2,6 +2,8 @@
 #include "desktop/Loopback.h"
 #include "desktop/Waiting.h"
 
+#include <QTimer>
+
 namespace slot {
 namespace {
 
@@ -22,8 +24,15 @@ class HttpTest : public testing::Test {
 protected:
     HttpResponse post(const QByteArray& form = "q=stake") { return ask(http, {Method::post, server.url(), form}); }
 
+    /// Reports the response, once it has come.
+    Handle sendNoting(const HttpRequest& request, std::optional<HttpResponse>& response)
+    {
+        return http.send(request, [&response](HttpResponse came) { response = std::move(came); });
+    }
+
+    VirtualClock clock;
     WebServer server;
-    DesktopHttp http{{}};
+    DesktopHttp http{clock, {}};
 };
 
 TEST_F(HttpTest, DeliversTheFormAndReportsAnyStatusWithItsBody)
@@ -67,15 +76,56 @@ TEST_F(HttpTest, PostGoesOutOnceAndEndsInZeroWhereverTheConnectionBreaks)
     }
 }
 
-TEST_F(HttpTest, SilenceAndRefusalEndInZero)
+TEST_F(HttpTest, AnAnswerNotWholeByTheDeadlineEndsInZeroThereHoweverItTrickles)
 {
-    DesktopHttp impatient({}, 50ms);
-    EXPECT_EQ(ask(impatient, {Method::get, server.url()}).status, 0);
-    server.alwaysAnswer(WebServer::response(200, "whole").chopped(2));
-    EXPECT_EQ(ask(impatient, {Method::post, server.url(), "q=1"}).status, 0);
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    const QByteArrayList starts{"", WebServer::response(200, "whole").chopped(2), head};
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        QTimer byteByByte;
+        int trickled = 0;
+        server.answer = [&](QSslSocket& peer) {
+            peer.write(start);
+            if (start == head)
+                QObject::connect(&byteByByte, &QTimer::timeout, &peer, [&] { trickled += int(peer.write("x")); });
+        };
+        byteByByte.start(5ms);
+        std::optional<HttpResponse> response;
+        const Handle sending = sendNoting({Method::post, server.url(), "q=1"}, response);
+        ASSERT_TRUE(eventually([&] { return !server.requests.isEmpty() && (start != head || trickled >= 20); }));
+
+        clock.advance(DesktopHttp::deadline - 1ms);
+        settle();
+        EXPECT_FALSE(response);
+        clock.advance(1ms);
+        ASSERT_TRUE(eventually([&] { return response.has_value(); }));
+        EXPECT_EQ(response->status, 0);
+        EXPECT_EQ(server.requests.size(), 1);
+        server.requests.clear();
+    }
 
     EXPECT_EQ(ask(http, {Method::post, QUrl("http://127.0.0.1:1/"), "q=1"}).status, 0);
     EXPECT_EQ(ask(http, {Method::get, QUrl()}).status, 0);
+}
+
+TEST_F(HttpTest, ABodyPastTheLargestIsDroppedAsSoonAsItShowsAndTheStatusComesAlone)
+{
+    constexpr qint64 chunkSize = 64 << 10;
+    const QByteArray chunk = QByteArray::number(chunkSize, 16) + "\r\n" + QByteArray(chunkSize, 'x') + "\r\n";
+    const QByteArray announced = "HTTP/1.1 503 Busy\r\nContent-Length: 209715200\r\n\r\n" + QByteArray(1000, 'x');
+    const QByteArray unannounced = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                   chunk.repeated(int(DesktopHttp::largestBody / chunkSize) + 1);
+    // Neither body ever ends: only a client that stops reading can answer before the deadline.
+    for (const auto& [bytes, status] : {std::pair{announced, 503}, std::pair{unannounced, 200}}) {
+        server.alwaysAnswer(bytes);
+        const HttpResponse response = post();
+        EXPECT_EQ(response.status, status);
+        EXPECT_TRUE(response.body.isEmpty());
+    }
+
+    const QByteArray largest(DesktopHttp::largestBody, 'x');
+    server.alwaysAnswer(WebServer::response(200, largest));
+    EXPECT_EQ(post().body, largest);
 }
 
 TEST_F(HttpTest, PostFollowsNoRedirectToAnotherOrigin)
@@ -92,10 +142,10 @@ TEST_F(HttpTest, PostFollowsNoRedirectToAnotherOrigin)
 
 TEST_F(HttpTest, TrustsOnlyTheGivenCertificateAndOnlyForItsHost)
 {
-    const auto statusFrom = [](const Identity& shown, const QList<QSslCertificate>& trusted) {
+    const auto statusFrom = [this](const Identity& shown, const QList<QSslCertificate>& trusted) {
         WebServer secure(shown);
         secure.alwaysAnswer(WebServer::response(200));
-        DesktopHttp client(trusted);
+        DesktopHttp client(clock, trusted);
         const int status = ask(client, {Method::post, secure.url(), "q=1"}).status;
         EXPECT_EQ(secure.requests.size(), status == 200 ? 1 : 0);
         return status;

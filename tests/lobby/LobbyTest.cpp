@@ -53,6 +53,30 @@ TEST_F(Lobby, IsBuiltFromTheConfigurationAndCountsGamesThatHaveNoPicture)
     EXPECT_EQ(text(menu + "versionNumber"), "9.8.7");
 }
 
+TEST_F(Lobby, AListThatHasRunAwayIsCutFarBeyondAnyRealOne)
+{
+    constexpr int longest = 500;
+    const QJsonObject at{{"x", 5}, {"y", 7}};
+    QJsonArray games;
+    QJsonArray places;
+    QJsonArray rowOfEach;
+    for (int game = 0; game <= longest; ++game) {
+        games.append("WebDice");
+        places.append(at);
+        rowOfEach.append(QJsonObject{{"games", QJsonArray{"WebDice"}}, {"pos", QJsonArray{at}}});
+    }
+    const QJsonArray oneRow{QJsonObject{{"games", games}, {"pos", places}}};
+
+    for (const auto& [groups, rows] : {std::pair{rowOfEach, longest}, std::pair{oneRow, 1}}) {
+        SCOPED_TRACE(rows);
+        startWith({{"arrGameList", groups}});
+        EXPECT_EQ(clip(list.chopped(1)).children().size(), longest + 1); // and the background
+        EXPECT_EQ(text(menu + "countgame"), std::to_string(longest) + " IN 1");
+        const Clip& background = clip(list + "bgListGame");
+        EXPECT_EQ(background.transform().mapRect(background.bounds()).height(), 171 * rows);
+    }
+}
+
 TEST_F(Lobby, ClosesTheApplicationOnlyOnYesEvenWithNoGames)
 {
     startWith({{"arrGameList", QJsonArray()}});

@@ -77,9 +77,39 @@ TEST_F(RequestCycle, SendsAgainAfterANewCheckUntilTheStatusIs200)
     ask("bet");
     clock.advance(1min);
 
-    EXPECT_THAT(wire, ElementsAre("0 HEAD", "0 bet", "10 HEAD", "10 bet", "20 HEAD", "20 bet", "30 HEAD", "30 bet"));
+    EXPECT_THAT(wire,
+                ElementsAre("0 HEAD", "0 bet", "10 HEAD", "10 bet", "270 HEAD", "270 bet", "780 HEAD", "780 bet"));
     EXPECT_EQ(forms.back(), forms.front());
     EXPECT_THAT(replies, ElementsAre("ok: fine"));
+}
+
+TEST_F(RequestCycle, AFailingServerIsAskedAgainAtOnceAndThenEverLessOftenUntilItAnswers)
+{
+    const std::vector<Duration> before{0ms, 0ms, 250ms, 500ms, 1s, 2s, 4s, 8s, 8s}; // each post, since the last
+    for (const bool handOff : {false, true}) {
+        SCOPED_TRACE(handOff ? "hand-off" : "request");
+        wire.clear();
+        posts.assign(before.size() - 1, says(0));
+        const std::string method = handOff ? "setOnline" : "bet";
+        handOff ? run(link.payRedirect("https://pay.test/")) : ask("bet");
+        clock.advance(1min);
+
+        std::vector<std::string> expected;
+        Duration at = clock.now() - 1min;
+        for (const Duration pause : before) {
+            at += pause;
+            for (const std::string& what : {std::string("HEAD"), method})
+                expected.push_back(std::to_string(at.count()) + ' ' + what);
+        }
+        EXPECT_EQ(wire, expected);
+    }
+
+    // The answer ended the pauses: the next request that is lost is asked again at once.
+    wire.clear();
+    posts = {says(500)};
+    ask("bet");
+    const std::string now = std::to_string(clock.now().count());
+    EXPECT_THAT(wire, ElementsAre(now + " HEAD", now + " bet", now + " HEAD", now + " bet"));
 }
 
 TEST_F(RequestCycle, WaitsOutAnUnreachableServerBehindOneDialog)

@@ -307,6 +307,7 @@ TEST_P(SideGameTest, ALostRequestIsAskedAfterUntilItsAnswerComesAndIsNeverSentAg
     server.lose(method, 500);
     server.lose("reStartGame");
     ask(side.button);
+    advance(1s); // the second resend waits a little
 
     QJsonObject fields = server.lastOf(method);
     if (method != "riskGame") {
