@@ -28,6 +28,8 @@ Desktop::Desktop(const Settings& settings)
       secrets_(settings.dataDir),
       webViews_(window_, settings.trusted)
 {
+    // The first request must wait for a TLS handshake; begun now, it is made while the first screen is drawn.
+    http_.connectAhead(settings.servers.gameHost);
 }
 
 Handle Desktop::show(Stage& stage)

@@ -69,6 +69,16 @@ DesktopHttp::DesktopHttp(Clock& clock, const QList<QSslCertificate>& trusted)
 {
     network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     network_.setAutoDeleteReplies(true);
+    // The same errors as every request forgives, for the connection that is opened ahead of one.
+    QObject::connect(
+        &network_, &QNetworkAccessManager::sslErrors, &network_,
+        [this](QNetworkReply* reply, const QList<QSslError>& /*errors*/) { reply->ignoreSslErrors(forgiven_); });
+}
+
+void DesktopHttp::connectAhead(const QString& host)
+{
+    const QUrl origin("https://" + host);
+    network_.connectToHostEncrypted(origin.host(), quint16(origin.port(443)));
 }
 
 Handle DesktopHttp::send(const HttpRequest& request, std::function<void(HttpResponse)> done)

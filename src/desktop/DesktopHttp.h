@@ -20,6 +20,9 @@ public:
 
     Handle send(const HttpRequest& request, std::function<void(HttpResponse)> done) override;
 
+    /// Opens a connection to that "HOST[:PORT]" over TLS, for the first request to find.
+    void connectAhead(const QString& host);
+
 private:
     QNetworkReply* start(const HttpRequest& request);
 

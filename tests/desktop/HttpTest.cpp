@@ -158,6 +158,35 @@ TEST_F(HttpTest, TrustsOnlyTheGivenCertificateAndOnlyForItsHost)
     EXPECT_EQ(statusFrom(elsewhere, {elsewhere.certificate}), 0);
 }
 
+TEST_F(HttpTest, AConnectionOpenedAheadIsTrustedAsARequestIsAndCarriesTheFirstOne)
+{
+    const Identity ours = Identity::of();
+    const Identity elsewhere = Identity::of("127.0.0.2");
+    const struct {
+        const Identity& shown;
+        QList<QSslCertificate> trusted;
+        int status;
+    } cases[] = {{ours, {ours.certificate}, 200}, {ours, {}, 0}, {elsewhere, {elsewhere.certificate}, 0}};
+    for (const auto& [shown, trusted, status] : cases) {
+        WebServer secure(shown);
+        secure.alwaysAnswer(WebServer::response(200));
+        DesktopHttp client(clock, trusted);
+        client.connectAhead(secure.url().authority());
+        // Until its handshake is over, one way or the other.
+        ASSERT_TRUE(eventually([&] {
+            return !secure.peers.empty() &&
+                   (secure.peers[0]->isEncrypted() || secure.peers[0]->state() == QAbstractSocket::UnconnectedState);
+        }));
+        settle();
+
+        EXPECT_EQ(ask(client, {Method::post, secure.url(), "q=1"}).status, status);
+        EXPECT_EQ(secure.requests.size(), status == 200 ? 1 : 0);
+        if (status == 200) {
+            EXPECT_EQ(secure.peers.size(), 1) << "the request did not take the connection opened for it";
+        }
+    }
+}
+
 TEST_F(HttpTest, DroppingTheHandleHangsUpInSilenceAndIsSafeInsideTheCallback)
 {
     Handle sending = http.send({Method::post, server.url(), "q=1"}, [](const HttpResponse&) { ADD_FAILURE(); });
