@@ -4,12 +4,26 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace slot {
+namespace {
+
+/// Passes on what Qt says, but for notes that tell nobody anything, or that the client puts in its own words.
+void logUnlessKnown(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (DesktopWebViews::isAsTold(context, text) || DesktopAudio::isWithoutServer(text))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
 
 void Desktop::prepare()
 {
     QCoreApplication::setApplicationName("slot-lobby"); // also names the default data directory
     DesktopWebViews::prepare();
+    qInstallMessageHandler(logUnlessKnown);
 }
 
 bool Desktop::hasDisplay()

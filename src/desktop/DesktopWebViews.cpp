@@ -14,8 +14,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <cstdio>
-
 namespace slot {
 namespace {
 
@@ -29,14 +27,6 @@ constexpr auto prelude = R"js((() => {
     document.adoptedStyleSheets = [still];
     addEventListener("wheel", event => event.ctrlKey && event.preventDefault(), { passive: false });
 })())js";
-
-void logUnlessMissingOpenGl(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (qstrcmp(context.category, "qt.webenginecontext") == 0 || text.startsWith("No suitable graphics backend") ||
-        text.contains("platform OpenGL context", Qt::CaseInsensitive))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
 
 /// As a page's `location.origin` spells it.
 QString originOf(const QUrl& url)
@@ -166,7 +156,12 @@ void DesktopWebViews::prepare()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // Linking the engine is enough for Qt to load the OpenGL driver, which doubles start-up time and memory.
     qputenv("QT_XCB_GL_INTEGRATION", "none");
-    qInstallMessageHandler(logUnlessMissingOpenGl);
+}
+
+bool DesktopWebViews::isAsTold(const QMessageLogContext& context, const QString& text)
+{
+    return qstrcmp(context.category, "qt.webenginecontext") == 0 || text.startsWith("No suitable graphics backend") ||
+           text.contains("platform OpenGL context", Qt::CaseInsensitive) || text == "Sandboxing disabled by user.";
 }
 
 DesktopWebViews::DesktopWebViews(Window& window, QList<QSslCertificate> trusted, Duration longestSilence)
