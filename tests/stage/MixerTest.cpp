@@ -7,8 +7,6 @@
 
 #include <gmock/gmock.h>
 
-#include <ranges>
-
 namespace slot::test {
 namespace {
 
@@ -121,7 +119,7 @@ TEST_F(MixerTest, EveryRealSoundPlayedAloneComesOutSampleForSample)
     }
 }
 
-TEST_F(MixerTest, LoudOverlapsAreSqueezedSmoothlyAndNeverReachFullScale)
+TEST_F(MixerTest, LoudOverlapsAreSqueezedSmoothlyShortOfFullScale)
 {
     // Two at once: the first sum is as loud as one sound may be alone, the others are louder.
     const Sound tone = sound({13000, 16000, 20000, 30000, -20000});
@@ -133,17 +131,17 @@ TEST_F(MixerTest, LoudOverlapsAreSqueezedSmoothlyAndNeverReachFullScale)
         EXPECT_LT(levels[i - 1], levels[i]) << "a louder sum came out softer";
     EXPECT_LT(levels[3], INT16_MAX);
     EXPECT_EQ(levels[4], -levels[2]);
+}
 
-    // The loudest sounds of the games, three of each at once, as an output that was late may start them.
+TEST_F(MixerTest, TheLoudestSoundsTogetherNeverReachFullScale)
+{
+    // The eight loudest of the games, three of each at once, as an output that was late may start them.
     std::vector<std::pair<int, Sound>> byPeak;
     for (Sound& real : realSounds()) {
-        const std::vector<std::int16_t> samples = samplesOf(real);
-        byPeak.emplace_back(
-            std::ranges::max(samples | std::views::transform([](int sample) { return std::abs(sample); })),
-            std::move(real));
+        const auto [low, high] = std::ranges::minmax(samplesOf(real));
+        byPeak.emplace_back(std::max(-int(low), int(high)), std::move(real));
     }
     std::ranges::sort(byPeak, std::greater{}, &std::pair<int, Sound>::first);
-    mixer.stopAll();
     for (const auto& [peak, loud] : std::span(byPeak).first(8))
         for (int copy = 0; copy < 3; ++copy)
             mixer.play({loud});
