@@ -60,6 +60,11 @@ begin_session() {
     ((EUID != 0)) || export QTWEBENGINE_DISABLE_SANDBOX=1
     # It would also log the stand-in's certificate as an error before it is told to trust it.
     export QTWEBENGINE_CHROMIUM_FLAGS="--log-level=3 ${QTWEBENGINE_CHROMIUM_FLAGS-}"
+    # Qt wants a private runtime folder, and complains of a login that gives none.
+    if [[ -z ${XDG_RUNTIME_DIR-} ]]; then
+        mkdir -m 700 "$scratch/runtime"
+        export XDG_RUNTIME_DIR=$scratch/runtime
+    fi
 }
 
 end_session() {
@@ -70,9 +75,10 @@ end_session() {
     rm -rf "$scratch"
 }
 
-# spawn COMMAND...: runs it in the background until it is stopped; $! is its process id.
+# spawn COMMAND...: runs it in the background until it is stopped; $! is its process id. In a session of its own,
+# a Ctrl-C at the terminal reaches only the script, which then stops the programs in turn, the last started first.
 spawn() {
-    "$@" <&0 &
+    setsid "$@" <&0 &
     spawned+=($!)
 }
 
@@ -124,8 +130,8 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
-# Exports a session bus with nothing on it but an empty, unlocked keyring. HOME and XDG_RUNTIME_DIR stay
-# the user's, so sound and display work as ever.
+# Exports a session bus with nothing on it but an empty, unlocked keyring. HOME stays the user's, and so does
+# XDG_RUNTIME_DIR where the login gives one, so sound and display work as ever.
 start_keyring() {
     local home=$scratch/keyring log=$scratch/keyring.log
     mkdir -m 700 "$home"

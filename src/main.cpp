@@ -19,6 +19,8 @@ try {
     const QApplication application(argc, argv);
     const Settings settings = readSettings(QApplication::arguments());
     Desktop desktop(settings);
+    const Handle silent =
+        desktop.silent().listen([] { qInfo("slot-lobby: There is no sound device; the games play silent."); });
     Library library(Library::packed());
     Context context(desktop.platform(), library, settings.servers);
     const LobbyApp lobby(context);

@@ -5,7 +5,20 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <cstdio>
+
 namespace slot {
+namespace {
+
+/// Passes on what Qt says, but for notes that tell nobody anything, or that the client puts in its own words.
+void logUnlessKnown(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (DesktopWebViews::isAsTold(context, text) || DesktopAudio::isWithoutServer(text))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
 
 void Desktop::prepare()
 {
@@ -13,6 +26,7 @@ void Desktop::prepare()
     // Each thread that draws keeps a heap of its own: a thread a core held more memory than the drawing gained.
     QThreadPool::globalInstance()->setMaxThreadCount(std::min(drawingThreads, QThread::idealThreadCount()));
     DesktopWebViews::prepare();
+    qInstallMessageHandler(logUnlessKnown);
 }
 
 bool Desktop::hasDisplay()

@@ -30,6 +30,8 @@ public:
     explicit Desktop(const Settings& settings);
 
     Platform& platform() { return platform_; }
+    /// Once, when a sound finds no device to play on.
+    Signal<>& silent() { return audio_.silent; }
 
     /// Opens the window on the stage. The handle must be dropped before the stage is destroyed.
     Handle show(Stage& stage);

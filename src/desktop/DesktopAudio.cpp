@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace slot {
 namespace {
@@ -22,6 +23,11 @@ void addInto(std::span<std::int16_t> sum, const Audio::Source& source)
 }
 
 } // namespace
+
+bool DesktopAudio::isWithoutServer(const QString& text)
+{
+    return text == "PulseAudioService: pa_context_connect() failed";
+}
 
 DesktopAudio::DesktopAudio()
 {
@@ -47,8 +53,11 @@ Handle DesktopAudio::play(Source source)
 void DesktopAudio::openSink()
 {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    if (device.isNull()) {
+        if (!std::exchange(toldSilent_, true))
+            silent.emit();
         return;
+    }
 
     QAudioFormat format;
     format.setSampleRate(sampleRate);

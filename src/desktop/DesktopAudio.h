@@ -14,9 +14,15 @@ namespace slot {
 /// The default output device, open only while there is something to play.
 class DesktopAudio final : public Audio {
 public:
+    /// Whether Qt's message only says that there is no sound server, which `silent` tells as well.
+    static bool isWithoutServer(const QString& text);
+
     DesktopAudio();
 
     Handle play(Source source) override;
+
+    /// Once, when a sound finds no device to play on.
+    Signal<> silent;
 
 private:
     /// The endless stream that the sink reads: the sum of the sources.
@@ -38,6 +44,7 @@ private:
     std::unique_ptr<QAudioSink> sink_;
     QTimer closing_;
     int sources_ = 0;
+    bool toldSilent_ = false;
 };
 
 } // namespace slot

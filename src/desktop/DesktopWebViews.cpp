@@ -6,18 +6,8 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-#include <cstdio>
-
 namespace slot {
 namespace {
-
-void logUnlessMissingOpenGl(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (qstrcmp(context.category, "qt.webenginecontext") == 0 || text.startsWith("No suitable graphics backend") ||
-        text.contains("platform OpenGL context", Qt::CaseInsensitive))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
 
 /// Stands for a page when there is no engine to show it.
 class Missing final : public WebView {
@@ -39,7 +29,12 @@ void DesktopWebViews::prepare()
     // Else that shared context loads the OpenGL driver as the application starts (170 ms and 59 MiB in Xvfb),
     // and the engine draws without it.
     qputenv("QT_XCB_GL_INTEGRATION", "none");
-    qInstallMessageHandler(logUnlessMissingOpenGl);
+}
+
+bool DesktopWebViews::isAsTold(const QMessageLogContext& context, const QString& text)
+{
+    return qstrcmp(context.category, "qt.webenginecontext") == 0 || text.startsWith("No suitable graphics backend") ||
+           text.contains("platform OpenGL context", Qt::CaseInsensitive) || text == "Sandboxing disabled by user.";
 }
 
 DesktopWebViews::DesktopWebViews(Window& window, QList<QSslCertificate> trusted, Duration longestSilence)

@@ -25,6 +25,8 @@ class DesktopWebViews final : public WebViews {
 public:
     /// Must precede the QApplication.
     static void prepare();
+    /// Whether Qt's message only says that the engine does as it was told: without OpenGL, or without its sandbox.
+    static bool isAsTold(const QMessageLogContext& context, const QString& text);
 
     DesktopWebViews(Window& window, QList<QSslCertificate> trusted, Duration longestSilence = 30s);
     ~DesktopWebViews() override;

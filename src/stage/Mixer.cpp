@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 
 namespace slot {
 namespace {
@@ -12,6 +13,21 @@ constexpr std::int64_t bytesPerSample = 2;
 
 // The clock ends a voice, since there may be no device to play it out. This leaves a real one time to catch up.
 constexpr Duration outputLag = 1s;
+
+// No sound is made louder than -2 dBFS, so a sum up to that passes untouched and a sound playing alone is as made.
+constexpr double loudestSound = 26029;
+// Louder sums bend towards -0.5 dBFS, which leaves a sound server room to overshoot when it resamples.
+constexpr double ceiling = 30935;
+
+/// Squeezes where sounds overlap, smoothly and short of full scale, instead of clipping.
+double limited(double sum)
+{
+    constexpr double room = ceiling - loudestSound;
+    const double over = std::abs(sum) - loudestSound;
+    if (over <= 0)
+        return sum;
+    return std::copysign(loudestSound + room * std::tanh(over / room), sum);
+}
 
 } // namespace
 
@@ -68,7 +84,7 @@ void Mixer::fill(std::span<std::int16_t> out)
             const char* bytes = voice.playback.sound.samples.constData() + index * bytesPerSample;
             sum += qFromLittleEndian<std::int16_t>(bytes) * voice.playback.volume;
         }
-        sample = std::int16_t(std::clamp<double>(sum * volume_, INT16_MIN, INT16_MAX));
+        sample = std::int16_t(limited(sum * volume_));
     }
 }
 

@@ -17,7 +17,8 @@ struct Playback {
     double volume = 1;
 };
 
-/// Plays any number of sounds at once. It holds the loudspeaker only while something plays.
+/// Plays any number of sounds at once, squeezing their sum where they overlap loudly. It holds the loudspeaker only
+/// while something plays.
 class Mixer : Pinned {
 public:
     /// Names one playback; it stays harmless after that has ended.
