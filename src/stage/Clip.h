@@ -41,6 +41,10 @@ public:
     Clip& add(const QString& className, const QString& name = {});
     /// A new topmost child that belongs to the caller, and leaves the stage when the caller drops it.
     [[nodiscard]] std::unique_ptr<Clip> open(const QString& className, const QString& name);
+    /// A stand-in for a child of that class that is about to open here: placed as that child would be, but nothing
+    /// shows it, finds it, presses it or plays it. All its pictures, whether they show or not, are turned into pixels in
+    /// the background, so that the child shows at once. It stands in until the caller drops it, or the child opens.
+    [[nodiscard]] std::unique_ptr<Clip> rehearse(const QString& className);
     /// By name or dotted path, looking through groups.
     Clip* find(const QString& path) const;
     /// A child that the art must have.
@@ -85,6 +89,8 @@ public:
     /// Has its pictures turned into pixels even while it is hidden or masked, so that showing it takes no time.
     void keepReady() { keptReady_ = true; }
     bool keptReady() const { return keptReady_; }
+    /// What holds it on the stage, or what a stand-in stands in.
+    const Clip* parent() const { return parent_; }
 
     const Picture* picture() const { return std::get<const Picture*>(pose_[Property::src]); }
     const QString& text() const { return std::get<QString>(pose_[Property::text]); }
@@ -127,6 +133,7 @@ private:
     };
 
     void attach(Clip& child);
+    void stopAll();
     Clip* child(const QString& name) const;
     Listeners& listeners();
     void set(Property property, Value value);

@@ -25,15 +25,20 @@ QTransform shapeOf(const QTransform& transform)
     return {transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0};
 }
 
+bool drawsAnything(const Clip& clip)
+{
+    return clip.picture() || (clip.design().lettering && !clip.text().isEmpty());
+}
+
 Rasters::Drawing drawingOf(const Clip& clip)
 {
     if (const Picture* picture = clip.picture())
-        return {.source = picture, .bounds = picture->bounds(), .file = picture->file(), .prepare = [picture] {
+        return {.source = picture, .bounds = picture->bounds(), .file = &picture->file(), .prepare = [picture] {
                     return [picture](QPainter& painter) { picture->draw(painter); };
                 }};
 
     const Lettering* style = &*clip.design().lettering;
-    return {.source = style, .text = clip.text(), .bounds = style->bounds(), .file = style, .prepare = [style, &clip] {
+    return {.source = style, .text = clip.text(), .bounds = style->bounds(), .file = nullptr, .prepare = [style, &clip] {
                 return [style, letters = style->lettersOf(clip.text())](QPainter& painter) {
                     style->draw(painter, letters);
                 };
@@ -58,13 +63,19 @@ QRect Compositor::draw(QSize pixels)
     return changed.boundingRect();
 }
 
+Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
+{
+    placement.toPixels = clip.transform() * placement.toPixels;
+    if (!clip.design().stamp)
+        placement.toRaster = clip.transform() * placement.toRaster;
+    return placement;
+}
+
 void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves)
 {
     placement.keptReady |= clip.keptReady();
     placement.opacity *= std::clamp(clip.alpha(), 0.0, 1.0);
-    placement.toPixels = clip.transform() * placement.toPixels;
-    if (!clip.design().stamp)
-        placement.toRaster = clip.transform() * placement.toRaster;
+    placement = placed(clip, std::move(placement));
     if (!clip.visible() || placement.opacity == 0)
         placement.within = {};
     if (clip.mask())
@@ -74,11 +85,47 @@ void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves)
     if (placement.within.isEmpty() && !placement.keptReady)
         return;
 
-    if (clip.picture() || (clip.design().lettering && !clip.text().isEmpty()))
+    if (drawsAnything(clip))
         leaves.emplace_back(&clip, placement);
     for (const Clip* child : clip.children())
         if (child->visible() || child->keptReady())
             collect(*child, placement, leaves);
+}
+
+void Compositor::collectAll(const Clip& clip, Placement placement, Leaves& leaves)
+{
+    placement = placed(clip, std::move(placement));
+    if (drawsAnything(clip))
+        leaves.emplace_back(&clip, placement);
+    for (const Clip* child : clip.children())
+        collectAll(*child, placement, leaves);
+}
+
+void Compositor::readyStandIns(const QTransform& toPixels)
+{
+    Leaves leaves;
+    for (const Clip* standIn : stage_.standIns()) {
+        // Placed with the same steps as the clip that will open, so that its rasters are the same.
+        std::vector<const Clip*> holders;
+        for (const Clip* holder = standIn->parent(); holder; holder = holder->parent())
+            holders.push_back(holder);
+        if (holders.empty() || holders.back() != &stage_.root())
+            continue;
+        Placement placement{.toPixels = toPixels, .toRaster = toPixels};
+        for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder)
+            placement = placed(**holder, std::move(placement));
+        collectAll(*standIn, std::move(placement), leaves);
+    }
+    if (leaves.empty())
+        return;
+
+    std::vector<const Picture*> pictures;
+    for (const auto& [clip, placement] : leaves)
+        if (clip->picture())
+            pictures.push_back(clip->picture());
+    stage_.library().pictures().read(pictures);
+    for (const auto& [clip, placement] : leaves)
+        rasters_.ready(drawingOf(*clip), shapeOf(placement.toRaster));
 }
 
 std::vector<Compositor::Layer> Compositor::flatten()
@@ -99,6 +146,7 @@ std::vector<Compositor::Layer> Compositor::flatten()
     for (const auto& [clip, placement] : leaves)
         if (auto layer = layerOf(*clip, placement))
             layers.push_back(std::move(*layer));
+    readyStandIns(toPixels);
     rasters_.finish(cachedScreenfuls * picture_.sizeInBytes());
     return layers;
 }

@@ -18,6 +18,8 @@ public:
     /// Brings the picture up to date, at that size, and gives the box around what has changed in it.
     QRect draw(QSize pixels);
     const QImage& picture() const { return picture_; }
+    /// How many rasters the last `draw` had to make itself, rather than find made or in the making.
+    int rastersMade() const { return rasters_.madeLast(); }
 
 private:
     /// How a clip comes out in the picture.
@@ -43,7 +45,11 @@ private:
 
     using Leaves = std::vector<std::pair<const Clip*, Placement>>;
 
+    static Placement placed(const Clip& clip, Placement placement);
     static void collect(const Clip& clip, Placement placement, Leaves& leaves);
+    /// Every part, whether it shows or not.
+    static void collectAll(const Clip& clip, Placement placement, Leaves& leaves);
+    void readyStandIns(const QTransform& toPixels);
     std::vector<Layer> flatten();
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
     QRegion differenceTo(const std::vector<Layer>& layers) const;

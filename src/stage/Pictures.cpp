@@ -8,7 +8,7 @@
 namespace slot {
 
 Picture::Picture(Pictures& store, QString fileName, QString id)
-    : store_(store), fileName_(std::move(fileName)), id_(std::move(id)), svg_(store.documents_[fileName_])
+    : store_(store), fileName_(std::move(fileName)), id_(std::move(id)), file_(store.files_[fileName_])
 {
 }
 
@@ -17,7 +17,7 @@ QRectF Picture::bounds() const
     if (!bounds_)
         store_.read(std::array{this});
     if (!bounds_)
-        throw AssetError(fileName_ + ".svg", svg_.isValid() ? "no picture " + id_ : "cannot be read");
+        throw AssetError(fileName_ + ".svg", file_.svg.isValid() ? "no picture " + id_ : "cannot be read");
     return bounds_->adjusted(-1, -1, 1, 1);
 }
 
@@ -35,7 +35,9 @@ void Pictures::read(std::span<const Picture* const> pictures)
 
     inParallel(files.size(), [&](std::size_t index) {
         const auto& [fileName, unmeasured] = *std::next(files.cbegin(), std::ptrdiff_t(index));
-        QSvgRenderer& svg = (*unmeasured.begin())->svg_;
+        SvgFile& file = (*unmeasured.begin())->file_;
+        const std::scoped_lock drawing(file.busy); // the file may be drawing pictures made ahead
+        QSvgRenderer& svg = file.svg;
         if (!svg.isValid())
             svg.load(root_ + '/' + fileName + ".svg");
         for (const Picture* picture : unmeasured)

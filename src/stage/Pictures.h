@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -12,15 +13,21 @@ namespace slot {
 
 class Pictures;
 
+/// An SVG file, which one thread at a time reads or draws from.
+struct SvgFile {
+    QSvgRenderer svg;
+    std::mutex busy;
+};
+
 /// One top-level group of an SVG file. Nothing is read until it is first measured.
 class Picture : Pinned {
 public:
     Picture(Pictures& store, QString fileName, QString id);
 
     QRectF bounds() const;
-    /// Once it has been measured, it may be drawn on any thread, but not together with another of its `file`.
-    void draw(QPainter& painter) const { svg_.render(&painter, id_, *bounds_); }
-    const QSvgRenderer* file() const { return &svg_; }
+    /// Once it has been measured, it may be drawn on any thread that holds its file.
+    void draw(QPainter& painter) const { file_.svg.render(&painter, id_, *bounds_); }
+    std::mutex& file() const { return file_.busy; }
 
 private:
     friend Pictures;
@@ -28,7 +35,7 @@ private:
     Pictures& store_;
     QString fileName_;
     QString id_;
-    QSvgRenderer& svg_;
+    SvgFile& file_;
     mutable std::optional<QRectF> bounds_;
 };
 
@@ -47,7 +54,7 @@ private:
     friend Picture;
 
     QString root_;
-    std::map<QString, QSvgRenderer> documents_;
+    std::map<QString, SvgFile> files_;
     std::map<QString, Picture> pictures_;
 };
 

@@ -2,11 +2,17 @@
 
 #include "stage/Parallel.h"
 
+#include <map>
+
 namespace slot {
 namespace {
 
 constexpr qsizetype smallRaster = 128 * 128;
 constexpr qsizetype largestWholeRaster = 4096 * 2048; // the back of a list can be any length
+constexpr qsizetype bytesPerPixel = 4;
+/// Few enough that the frames keep the rest of the threads, and the processor, for themselves.
+constexpr std::size_t backgroundThreads = 2;
+constexpr int backgroundPriority = -1;
 
 qsizetype pixelsOf(const QRect& area)
 {
@@ -44,45 +50,139 @@ QRect solidPart(const QImage& image)
     return solid;
 }
 
+bool isReady(const std::shared_future<void>& made)
+{
+    return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 } // namespace
+
+Rasters::~Rasters()
+{
+    // The background draws into rasters and from files that may not outlast this.
+    for (const std::future<void>& lane : running_)
+        lane.wait();
+}
+
+Rasters::Id Rasters::idOf(const Drawing& drawing, const QTransform& toPixels)
+{
+    constexpr double steps = 4096;
+    return {drawing.source,
+            drawing.text,
+            {qRound(toPixels.m11() * steps), qRound(toPixels.m12() * steps), qRound(toPixels.m21() * steps),
+             qRound(toPixels.m22() * steps)}};
+}
 
 std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
 {
-    constexpr double steps = 4096;
-    const Id id{drawing.source,
-                drawing.text,
-                {qRound(toPixels.m11() * steps), qRound(toPixels.m12() * steps), qRound(toPixels.m21() * steps),
-                 qRound(toPixels.m22() * steps)}};
-    auto& [raster, lastRound] = kept_[id];
-    lastRound = round_;
-    if (raster && raster->area.contains(needed))
-        return raster;
+    Kept& kept = kept_[idOf(drawing, toPixels)];
+    kept.lastRound = round_;
+    if (kept.raster && kept.raster->area.contains(needed)) {
+        if (kept.ahead.valid() && isReady(kept.ahead))
+            kept.ahead = {};
+        if (kept.ahead.valid())
+            awaited_.push_back(kept.ahead);
+        return kept.raster;
+    }
 
     // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
     const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
-    const bool madeWhole = pixelsOf(whole) < (raster ? largestWholeRaster : smallRaster);
-    raster = std::make_shared<Raster>(Raster{.area = madeWhole ? whole | needed : needed});
-    jobs_[drawing.file].push_back({raster, toPixels, drawing.prepare()});
-    return raster;
+    const bool madeWhole = pixelsOf(whole) < (kept.raster ? largestWholeRaster : smallRaster);
+    kept.raster = std::make_shared<Raster>(Raster{.area = madeWhole ? whole | needed : needed});
+    kept.ahead = {};
+    add(jobs_, drawing.file, {kept.raster, toPixels, drawing.prepare()});
+    return kept.raster;
+}
+
+void Rasters::ready(const Drawing& drawing, const QTransform& toPixels)
+{
+    const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
+    if (whole.isEmpty() || pixelsOf(whole) > largestWholeRaster)
+        return;
+    Kept& kept = kept_[idOf(drawing, toPixels)];
+    kept.lastRound = round_;
+    if (kept.raster)
+        return; // even a part of it: the frame that shows more of it makes that
+
+    auto made = std::make_shared<std::promise<void>>();
+    kept.ahead = made->get_future().share();
+    kept.raster = std::make_shared<Raster>(Raster{.area = whole});
+    add(ahead_, drawing.file, {kept.raster, toPixels, drawing.prepare(), std::move(made)});
 }
 
 void Rasters::finish(qsizetype budget)
 {
-    const auto files = std::exchange(jobs_, {});
-    inParallel(files.size(), [&files](std::size_t index) {
-        for (const Job& job : std::next(files.begin(), std::ptrdiff_t(index))->second)
-            job.run();
-    });
-    if (!files.empty())
+    const bool aheadStarted = startAhead();
+    const Batch files = std::exchange(jobs_, {});
+    madeLast_ = 0;
+    for (const Group& group : files)
+        madeLast_ += int(group.jobs.size());
+    inParallel(files.size(), [&files](std::size_t index) { run(files[index]); });
+    for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
+        made.wait();
+    if (!files.empty() || aheadStarted)
         trim(budget);
     ++round_;
+}
+
+void Rasters::add(Batch& batch, std::mutex* file, Job job)
+{
+    const auto same = std::ranges::find(batch, file, &Group::file);
+    if (file && same != batch.end())
+        same->jobs.push_back(std::move(job));
+    else
+        batch.push_back({file, {std::move(job)}});
+}
+
+void Rasters::run(const Group& group)
+{
+    std::unique_lock<std::mutex> drawing;
+    if (group.file)
+        drawing = std::unique_lock(*group.file);
+    for (const Job& job : group.jobs) {
+        job.run();
+        if (job.made)
+            job.made->set_value();
+    }
+}
+
+bool Rasters::startAhead()
+{
+    std::erase_if(running_, [](const std::future<void>& lane) {
+        return lane.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (ahead_.empty())
+        return false;
+
+    std::array<std::shared_ptr<Batch>, backgroundThreads> lanes;
+    std::size_t next = 0;
+    for (Group& group : std::exchange(ahead_, {})) {
+        auto& lane = lanes.at(next++ % lanes.size());
+        if (!lane)
+            lane = std::make_shared<Batch>();
+        lane->push_back(std::move(group));
+    }
+    for (std::shared_ptr<Batch>& lane : lanes) {
+        if (!lane)
+            continue;
+        auto done = std::make_shared<std::promise<void>>();
+        running_.push_back(done->get_future());
+        QThreadPool::globalInstance()->start(
+            [lane = std::move(lane), done] {
+                for (const Group& group : *lane)
+                    run(group);
+                done->set_value();
+            },
+            backgroundPriority);
+    }
+    return true;
 }
 
 void Rasters::trim(qsizetype budget)
 {
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
     for (const Kept& kept : std::as_const(kept_))
-        bytesByRound[kept.lastRound] += kept.raster->image.sizeInBytes();
+        bytesByRound[kept.lastRound] += pixelsOf(kept.raster->area) * bytesPerPixel; // the image may be in the making
 
     std::uint64_t oldest = round_;
     for (const auto& [round, bytes] : bytesByRound) {

@@ -214,6 +214,7 @@ std::vector<Clip*> GameReel::bonusTiles(const SpinResult& spin) const
 Script GameReel::playBonus(const SpinResult& spin, const std::vector<Clip*>& tiles)
 {
     react(Moment::bonusCame);
+    const std::unique_ptr<Clip> bonusScreen = rehearseBonus();
     co_await startBonus(tiles);
     for (Clip* tile : tiles)
         tile->gotoAndStop(1);

@@ -12,9 +12,14 @@ public:
     explicit Bonus(GameReel& reelGame);
     ~Bonus();
 
+    /// A stand-in for its screen, with the figures that it opens with.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame);
+
     Task<BonusOutcome> play();
 
 private:
+    static void showFigures(Clip& screen, const GameReel& reelGame);
+
     Script zekUpAnim();
     Script zekMovieAnim();
     Task<Prize> selectKamen();
