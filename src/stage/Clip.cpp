@@ -41,9 +41,8 @@ std::unique_ptr<Clip> Clip::open(const QString& className, const QString& name)
     clip->name_ = name;
     attach(*clip);
     // In the same frame, so that the rasters of the stand-in pass to the clip.
-    stage_.standDown([&](const Clip& standIn) {
-        return standIn.parent_ == this && &standIn.design_ == &clip->design_;
-    });
+    stage_.standDown(
+        [&](const Clip& standIn) { return standIn.parent_ == this && &standIn.design_ == &clip->design_; });
     stage_.changed.emit();
     return clip;
 }

@@ -42,8 +42,9 @@ public:
     /// A new topmost child that belongs to the caller, and leaves the stage when the caller drops it.
     [[nodiscard]] std::unique_ptr<Clip> open(const QString& className, const QString& name);
     /// A stand-in for a child of that class that is about to open here: placed as that child would be, but nothing
-    /// shows it, finds it, presses it or plays it. All its pictures, whether they show or not, are turned into pixels in
-    /// the background, so that the child shows at once. It stands in until the caller drops it, or the child opens.
+    /// shows it, finds it, presses it or plays it. The pictures that would show are turned into pixels in the
+    /// background, so that the child shows at once when it opens looking the same. It stands in until the caller drops
+    /// it, or the child opens.
     [[nodiscard]] std::unique_ptr<Clip> rehearse(const QString& className);
     /// By name or dotted path, looking through groups.
     Clip* find(const QString& path) const;

@@ -38,11 +38,11 @@ Rasters::Drawing drawingOf(const Clip& clip)
                 }};
 
     const Lettering* style = &*clip.design().lettering;
-    return {.source = style, .text = clip.text(), .bounds = style->bounds(), .file = nullptr, .prepare = [style, &clip] {
-                return [style, letters = style->lettersOf(clip.text())](QPainter& painter) {
-                    style->draw(painter, letters);
-                };
-            }};
+    return {
+        .source = style, .text = clip.text(), .bounds = style->bounds(), .file = nullptr, .prepare = [style, &clip] {
+            return
+                [style, letters = style->lettersOf(clip.text())](QPainter& painter) { style->draw(painter, letters); };
+        }};
 }
 
 } // namespace
@@ -71,17 +71,23 @@ Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
     return placement;
 }
 
-void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves)
+Compositor::Placement Compositor::entered(const Clip& clip, Placement placement, bool asShown)
 {
     placement.keptReady |= clip.keptReady();
     placement.opacity *= std::clamp(clip.alpha(), 0.0, 1.0);
     placement = placed(clip, std::move(placement));
-    if (!clip.visible() || placement.opacity == 0)
+    if ((!clip.visible() && !asShown) || placement.opacity == 0)
         placement.within = {};
     if (clip.mask())
         placement.within &= regionOf(*clip.mask(), placement.toPixels);
     if (clip.stencil())
         placement.within &= clip.stencil()(placement.toPixels.mapRect(clip.bounds()).toAlignedRect());
+    return placement;
+}
+
+void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown)
+{
+    placement = entered(clip, std::move(placement), asShown);
     if (placement.within.isEmpty() && !placement.keptReady)
         return;
 
@@ -92,30 +98,25 @@ void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves)
             collect(*child, placement, leaves);
 }
 
-void Compositor::collectAll(const Clip& clip, Placement placement, Leaves& leaves)
-{
-    placement = placed(clip, std::move(placement));
-    if (drawsAnything(clip))
-        leaves.emplace_back(&clip, placement);
-    for (const Clip* child : clip.children())
-        collectAll(*child, placement, leaves);
-}
-
-void Compositor::readyStandIns(const QTransform& toPixels)
+void Compositor::readyAhead(const QTransform& toPixels)
 {
     Leaves leaves;
-    for (const Clip* standIn : stage_.standIns()) {
-        // Placed with the same steps as the clip that will open, so that its rasters are the same.
+    const auto ready = [&](const Clip& clip) {
+        // Placed with the same steps as when it shows, so that its rasters are the same.
         std::vector<const Clip*> holders;
-        for (const Clip* holder = standIn->parent(); holder; holder = holder->parent())
+        for (const Clip* holder = clip.parent(); holder; holder = holder->parent())
             holders.push_back(holder);
         if (holders.empty() || holders.back() != &stage_.root())
-            continue;
-        Placement placement{.toPixels = toPixels, .toRaster = toPixels};
+            return;
+        Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
         for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder)
-            placement = placed(**holder, std::move(placement));
-        collectAll(*standIn, std::move(placement), leaves);
-    }
+            placement = entered(**holder, std::move(placement), false);
+        collect(clip, std::move(placement), leaves, true);
+    };
+    for (const Clip* standIn : stage_.standIns())
+        ready(*standIn);
+    for (const Clip* kept : stage_.keptReady())
+        ready(*kept);
     if (leaves.empty())
         return;
 
@@ -125,7 +126,8 @@ void Compositor::readyStandIns(const QTransform& toPixels)
             pictures.push_back(clip->picture());
     stage_.library().pictures().read(pictures);
     for (const auto& [clip, placement] : leaves)
-        rasters_.ready(drawingOf(*clip), shapeOf(placement.toRaster));
+        if (const auto request = requestOf(*clip, placement))
+            rasters_.ready(request->drawing, request->shape, request->needed);
 }
 
 std::vector<Compositor::Layer> Compositor::flatten()
@@ -146,12 +148,12 @@ std::vector<Compositor::Layer> Compositor::flatten()
     for (const auto& [clip, placement] : leaves)
         if (auto layer = layerOf(*clip, placement))
             layers.push_back(std::move(*layer));
-    readyStandIns(toPixels);
+    readyAhead(toPixels);
     rasters_.finish(cachedScreenfuls * picture_.sizeInBytes());
     return layers;
 }
 
-std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
+std::optional<Compositor::Request> Compositor::requestOf(const Clip& clip, const Placement& placement)
 {
     const Rasters::Drawing drawing = drawingOf(clip);
     const QTransform& world = placement.toPixels;
@@ -167,10 +169,22 @@ std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Pla
         return std::nullopt;
 
     const QRect needed = resampled || placement.keptReady ? whole : place.inverted().mapRect(region.boundingRect());
-    const auto raster = rasters_.get(drawing, shape, needed);
-    if (region.isEmpty())
+    return Request{.drawing = drawing, .shape = shape, .place = place, .region = region, .needed = needed};
+}
+
+std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
+{
+    const auto request = requestOf(clip, placement);
+    if (!request)
         return std::nullopt;
-    return Layer{.clip = &clip, .raster = raster, .place = place, .region = region, .opacity = placement.opacity};
+    const auto raster = rasters_.get(request->drawing, request->shape, request->needed);
+    if (request->region.isEmpty())
+        return std::nullopt;
+    return Layer{.clip = &clip,
+                 .raster = raster,
+                 .place = request->place,
+                 .region = request->region,
+                 .opacity = placement.opacity};
 }
 
 QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const

@@ -45,12 +45,24 @@ private:
 
     using Leaves = std::vector<std::pair<const Clip*, Placement>>;
 
+    /// What a layer asks of the rasters.
+    struct Request {
+        Rasters::Drawing drawing;
+        QTransform shape;
+        QTransform place;
+        QRegion region;
+        QRect needed;
+    };
+
     static Placement placed(const Clip& clip, Placement placement);
-    static void collect(const Clip& clip, Placement placement, Leaves& leaves);
-    /// Every part, whether it shows or not.
-    static void collectAll(const Clip& clip, Placement placement, Leaves& leaves);
-    void readyStandIns(const QTransform& toPixels);
+    /// The placement of what is in the clip; `asShown` takes it for visible, even if it is hidden.
+    static Placement entered(const Clip& clip, Placement placement, bool asShown);
+    /// The leaves that show, and those kept ready.
+    static void collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown = false);
+    /// Has the rasters of the stand-ins, and of what is to be kept ready, made in the background.
+    void readyAhead(const QTransform& toPixels);
     std::vector<Layer> flatten();
+    static std::optional<Request> requestOf(const Clip& clip, const Placement& placement);
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
     QRegion differenceTo(const std::vector<Layer>& layers) const;
     void compose(const QRegion& changed);

@@ -10,8 +10,6 @@ namespace {
 constexpr qsizetype smallRaster = 128 * 128;
 constexpr qsizetype largestWholeRaster = 4096 * 2048; // the back of a list can be any length
 constexpr qsizetype bytesPerPixel = 4;
-/// Few enough that the frames keep the rest of the threads, and the processor, for themselves.
-constexpr std::size_t backgroundThreads = 2;
 constexpr int backgroundPriority = -1;
 
 qsizetype pixelsOf(const QRect& area)
@@ -73,41 +71,48 @@ Rasters::Id Rasters::idOf(const Drawing& drawing, const QTransform& toPixels)
              qRound(toPixels.m22() * steps)}};
 }
 
+QRect Rasters::areaOf(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, const Kept& kept)
+{
+    // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
+    const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
+    const bool madeWhole = pixelsOf(whole) < (kept.raster || kept.ahead ? largestWholeRaster : smallRaster);
+    return madeWhole ? whole | needed : needed;
+}
+
 std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
     kept.lastRound = round_;
-    if (kept.raster && kept.raster->area.contains(needed)) {
-        if (kept.ahead.valid() && isReady(kept.ahead))
-            kept.ahead = {};
-        if (kept.ahead.valid())
-            awaited_.push_back(kept.ahead);
+    if (kept.ahead && isReady(kept.aheadMade)) {
+        kept.raster = std::exchange(kept.ahead, {});
+        kept.aheadMade = {};
+    }
+    if (kept.raster && kept.raster->area.contains(needed))
         return kept.raster;
+    if (kept.ahead && kept.ahead->area.contains(needed)) {
+        awaited_.push_back(kept.aheadMade);
+        return kept.ahead;
     }
 
-    // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
-    const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
-    const bool madeWhole = pixelsOf(whole) < (kept.raster ? largestWholeRaster : smallRaster);
-    kept.raster = std::make_shared<Raster>(Raster{.area = madeWhole ? whole | needed : needed});
+    kept.raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
     kept.ahead = {};
+    kept.aheadMade = {};
     add(jobs_, drawing.file, {kept.raster, toPixels, drawing.prepare()});
     return kept.raster;
 }
 
-void Rasters::ready(const Drawing& drawing, const QTransform& toPixels)
+void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
 {
-    const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
-    if (whole.isEmpty() || pixelsOf(whole) > largestWholeRaster)
-        return;
     Kept& kept = kept_[idOf(drawing, toPixels)];
     kept.lastRound = round_;
-    if (kept.raster)
-        return; // even a part of it: the frame that shows more of it makes that
+    if ((kept.raster && kept.raster->area.contains(needed)) || (kept.ahead && kept.ahead->area.contains(needed)))
+        return;
 
+    // Of the same size as one that a frame would make, since the rounding of a drawing depends on where it starts.
     auto made = std::make_shared<std::promise<void>>();
-    kept.ahead = made->get_future().share();
-    kept.raster = std::make_shared<Raster>(Raster{.area = whole});
-    add(ahead_, drawing.file, {kept.raster, toPixels, drawing.prepare(), std::move(made)});
+    kept.ahead = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
+    kept.aheadMade = made->get_future().share();
+    add(ahead_, drawing.file, {kept.ahead, toPixels, drawing.prepare(), std::move(made)});
 }
 
 void Rasters::finish(qsizetype budget)
@@ -154,7 +159,8 @@ bool Rasters::startAhead()
     if (ahead_.empty())
         return false;
 
-    std::array<std::shared_ptr<Batch>, backgroundThreads> lanes;
+    // Half the threads at most, so that a frame finds threads free for its own work.
+    std::vector<std::shared_ptr<Batch>> lanes(std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2));
     std::size_t next = 0;
     for (Group& group : std::exchange(ahead_, {})) {
         auto& lane = lanes.at(next++ % lanes.size());
@@ -181,8 +187,9 @@ bool Rasters::startAhead()
 void Rasters::trim(qsizetype budget)
 {
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
-    for (const Kept& kept : std::as_const(kept_))
-        bytesByRound[kept.lastRound] += pixelsOf(kept.raster->area) * bytesPerPixel; // the image may be in the making
+    for (const Kept& kept : std::as_const(kept_)) // by their areas, since an image may be in the making
+        for (const auto& raster : {kept.raster, kept.ahead})
+            bytesByRound[kept.lastRound] += raster ? pixelsOf(raster->area) * bytesPerPixel : 0;
 
     std::uint64_t oldest = round_;
     for (const auto& [round, bytes] : bytesByRound) {

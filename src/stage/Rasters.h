@@ -43,8 +43,8 @@ public:
 
     /// A raster that holds at least the part `needed`. If it is new, it has no pixels before `finish`.
     std::shared_ptr<const Raster> get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
-    /// Keeps the whole drawing at that size and angle, and makes it in the background if it is not there yet.
-    void ready(const Drawing& drawing, const QTransform& toPixels);
+    /// Keeps a raster as `get` would give it, and makes it in the background if there is none yet.
+    void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
     /// Draws the new rasters, and waits for those made in the background that `get` has given. Then it drops the
     /// oldest down to that many bytes, but none asked for since the last time.
     void finish(qsizetype budget);
@@ -84,10 +84,13 @@ private:
     struct Kept {
         std::shared_ptr<Raster> raster;
         std::uint64_t lastRound = 0;
-        std::shared_future<void> ahead; ///< while it is being made in the background
+        std::shared_ptr<Raster> ahead; ///< being made in the background, to take the place of `raster`
+        std::shared_future<void> aheadMade;
     };
 
     static Id idOf(const Drawing& drawing, const QTransform& toPixels);
+    /// The part that a new raster holds.
+    static QRect areaOf(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, const Kept& kept);
     /// Draws them all, holding each file while its jobs run.
     static void add(Batch& batch, std::mutex* file, Job job);
     static void run(const Group& group);

@@ -49,6 +49,13 @@ void Stage::standDown(const std::function<bool(const Clip&)>& which)
         changed.emit();
 }
 
+Handle Stage::keepReady(const Clip& clip)
+{
+    keptReady_.push_back(&clip);
+    changed.emit();
+    return Handle([this, &clip] { std::erase(keptReady_, &clip); });
+}
+
 const Blueprint& Stage::design(const QString& className)
 {
     return className.isEmpty() ? empty_ : library_.blueprint(className);

@@ -24,6 +24,10 @@ public:
     Clip& clipAt(QPointF point);
     /// The clips that stand in for others about to open: see `Clip::rehearse`.
     const std::vector<Clip*>& standIns() const { return standIns_; }
+    /// Has the pictures of a hidden clip, as it would show, turned into pixels in the background while the handle
+    /// lasts, so that showing it takes no time. The clip must outlast the handle.
+    Handle keepReady(const Clip& clip);
+    const std::vector<const Clip*>& keptReady() const { return keptReady_; }
 
     /// Something may look different now.
     Signal<> changed;
@@ -42,6 +46,7 @@ private:
     Library& library_;
     const Blueprint empty_;
     std::vector<Clip*> standIns_; // before the root, which ends after them
+    std::vector<const Clip*> keptReady_;
     Clip root_;
     Chain pressed_;
     QPointF pointer_;

@@ -17,6 +17,7 @@ public:
     Task<Money> play();
 
 private:
+    /// How its screen opens, on the screen or its stand-in.
     static void showFigures(Clip& screen, const GameReel& reelGame);
 
     static constexpr int barrels = 5;

@@ -20,6 +20,7 @@ std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
 {
     std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
     showFigures(*screen, reelGame);
+    (*screen)["loading"].show(); // the gates, which open first
     return screen;
 }
 
@@ -56,6 +57,7 @@ Script Bonus::loadingBonusIntro()
 
 Script Bonus::stopBonusGame(Duration deinitTime)
 {
+    const Handle reelScreen = mc.stage().keepReady(ref.mc); // hidden since the bonus began
     while (true) {
         const ReplyRecord reply = co_await ask(record("stopBonusGame"));
         if (reply.text("state") == "bonus_end")

@@ -16,6 +16,7 @@ public:
     Task<Money> play();
 
 private:
+    /// How its screen opens, on the screen or its stand-in.
     static void showFigures(Clip& screen, const GameReel& reelGame);
 
     static constexpr int ropes = 5;

@@ -32,7 +32,6 @@ constexpr int lopataSpent = 8;
 Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
 {
     showFigures(mc, ref);
-    mc["lopata"].gotoAndStop(ref.bets().extralife() ? lopataReady : lopataSpent);
     scope.run(loopFrames(mc["ment"], arrMentAnim, 800ms));
     scope.run(loopFrames(mc["smoke"], arrSmokeAnim, 40ms));
     snd.play(bonusGameBackground);
@@ -49,6 +48,7 @@ void Bonus::showFigures(Clip& screen, const GameReel& reelGame)
 {
     screen["credits"].setNumber(reelGame.credit());
     screen["betPerLine"].setNumber(reelGame.bets().get_total_bet());
+    screen["lopata"].gotoAndStop(reelGame.bets().extralife() ? lopataReady : lopataSpent);
 }
 
 Bonus::~Bonus()

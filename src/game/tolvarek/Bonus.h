@@ -18,6 +18,7 @@ public:
     Task<BonusOutcome> play();
 
 private:
+    /// How its screen opens, on the screen or its stand-in.
     static void showFigures(Clip& screen, const GameReel& reelGame);
 
     Script zekUpAnim();
