@@ -33,7 +33,7 @@ bool drawsAnything(const Clip& clip)
 Rasters::Drawing drawingOf(const Clip& clip)
 {
     if (const Picture* picture = clip.picture())
-        return {.source = picture, .bounds = picture->bounds(), .file = &picture->file(), .prepare = [picture] {
+        return {.source = picture, .bounds = picture->bounds(), .file = picture->file(), .prepare = [picture] {
                     return [picture](QPainter& painter) { picture->draw(painter); };
                 }};
 

@@ -4,6 +4,7 @@
 
 #include <QSvgRenderer>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,10 +14,23 @@ namespace slot {
 
 class Pictures;
 
-/// An SVG file, which one thread at a time reads or draws from.
-struct SvgFile {
-    QSvgRenderer svg;
-    std::mutex busy;
+/// An SVG file, which a few threads at a time may draw from, each with a renderer of its own.
+class SvgFile : Pinned {
+public:
+    /// Each holds the whole file, and that many pictures of one file drawn side by side are enough.
+    static constexpr int renderers = 4;
+
+    explicit SvgFile(QString path) : path_(std::move(path)) {}
+
+    /// Calls `work` with a renderer that no other thread uses meanwhile, and that has read the file if it can.
+    void use(const std::function<void(QSvgRenderer&)>& work);
+
+private:
+    QString path_;
+    std::mutex busy_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<QSvgRenderer>> idle_;
+    int made_ = 0;
 };
 
 /// One top-level group of an SVG file. Nothing is read until it is first measured.
@@ -25,9 +39,9 @@ public:
     Picture(Pictures& store, QString fileName, QString id);
 
     QRectF bounds() const;
-    /// Once it has been measured, it may be drawn on any thread that holds its file.
-    void draw(QPainter& painter) const { file_.svg.render(&painter, id_, *bounds_); }
-    std::mutex& file() const { return file_.busy; }
+    /// Once it has been measured, it may be drawn on any thread.
+    void draw(QPainter& painter) const;
+    const SvgFile* file() const { return &file_; }
 
 private:
     friend Pictures;

@@ -1,6 +1,7 @@
 #include "stage/Rasters.h"
 
 #include "stage/Parallel.h"
+#include "stage/Pictures.h"
 
 #include <map>
 
@@ -11,6 +12,7 @@ constexpr qsizetype smallRaster = 128 * 128;
 constexpr qsizetype largestWholeRaster = 4096 * 2048; // the back of a list can be any length
 constexpr qsizetype bytesPerPixel = 4;
 constexpr int backgroundPriority = -1;
+constexpr int groupsPerFile = SvgFile::renderers;
 
 qsizetype pixelsOf(const QRect& area)
 {
@@ -130,20 +132,25 @@ void Rasters::finish(qsizetype budget)
     ++round_;
 }
 
-void Rasters::add(Batch& batch, std::mutex* file, Job job)
+void Rasters::add(Batch& batch, const void* file, Job job)
 {
-    const auto same = std::ranges::find(batch, file, &Group::file);
-    if (file && same != batch.end())
-        same->jobs.push_back(std::move(job));
+    Group* fewest = nullptr;
+    int groups = 0;
+    for (Group& group : batch) {
+        if (!file || group.file != file)
+            continue;
+        ++groups;
+        if (!fewest || group.jobs.size() < fewest->jobs.size())
+            fewest = &group;
+    }
+    if (fewest && groups >= groupsPerFile)
+        fewest->jobs.push_back(std::move(job));
     else
         batch.push_back({file, {std::move(job)}});
 }
 
 void Rasters::run(const Group& group)
 {
-    std::unique_lock<std::mutex> drawing;
-    if (group.file)
-        drawing = std::unique_lock(*group.file);
     for (const Job& job : group.jobs) {
         job.run();
         if (job.made)

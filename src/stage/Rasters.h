@@ -9,7 +9,6 @@
 #include <array>
 #include <future>
 #include <memory>
-#include <mutex>
 
 namespace slot {
 
@@ -32,8 +31,8 @@ public:
         const void* source;
         QString text;
         QRectF bounds;
-        /// Held while it is drawn, by whatever else draws from the same file; none if it may be drawn at any time.
-        std::mutex* file;
+        /// Drawings of one file are drawn a few at a time; none for one that shares nothing with others.
+        const void* file;
         /// Called on this thread, and only if there is no raster yet. What it gives is called on another.
         std::function<Draw()> prepare;
     };
@@ -76,7 +75,7 @@ private:
 
     /// Jobs of one file, to be drawn one after another, or one job that needs no file.
     struct Group {
-        std::mutex* file;
+        const void* file;
         std::vector<Job> jobs;
     };
     using Batch = std::vector<Group>;
@@ -92,7 +91,8 @@ private:
     /// The part that a new raster holds.
     static QRect areaOf(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, const Kept& kept);
     /// Draws them all, holding each file while its jobs run.
-    static void add(Batch& batch, std::mutex* file, Job job);
+    /// Spreads the jobs of a file over a few groups.
+    static void add(Batch& batch, const void* file, Job job);
     static void run(const Group& group);
     /// Gives whether there were any.
     bool startAhead();
