@@ -130,6 +130,11 @@ bool Clip::visible() const
     return present_ && pose_.number(Property::hidden) == 0;
 }
 
+bool Clip::shownOnItsFrames() const
+{
+    return pose_.number(Property::hidden) == 0;
+}
+
 void Clip::setMask(const QRectF& mask)
 {
     mask_ = mask;

@@ -74,6 +74,8 @@ public:
 
     /// Shown, and present on its parent's frame.
     bool visible() const;
+    /// Shown by its own pose, whichever frame its parent is on.
+    bool shownOnItsFrames() const;
     /// Visible, and so is everything that holds it.
     bool onScreen() const { return visible() && (!parent_ || parent_->onScreen()); }
     void setVisible(bool shown) { set(Property::hidden, shown ? 0.0 : 1.0); }

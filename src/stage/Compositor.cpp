@@ -66,7 +66,9 @@ QRect Compositor::draw(QSize pixels)
 Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
 {
     placement.toPixels = clip.transform() * placement.toPixels;
-    if (!clip.design().stamp)
+    if (clip.design().stamp)
+        placement.stamped = true;
+    else
         placement.toRaster = clip.transform() * placement.toRaster;
     return placement;
 }
@@ -101,7 +103,8 @@ void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, 
 void Compositor::readyAhead(const QTransform& toPixels)
 {
     Leaves leaves;
-    const auto ready = [&](const Clip& clip) {
+    // As it would show, even if it or those that hold it up to `shownFrom` are hidden.
+    const auto ready = [&](const Clip& clip, const Clip* shownFrom) {
         // Placed with the same steps as when it shows, so that its rasters are the same.
         std::vector<const Clip*> holders;
         for (const Clip* holder = clip.parent(); holder; holder = holder->parent())
@@ -109,14 +112,21 @@ void Compositor::readyAhead(const QTransform& toPixels)
         if (holders.empty() || holders.back() != &stage_.root())
             return;
         Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
-        for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder)
-            placement = entered(**holder, std::move(placement), false);
+        bool shown = false;
+        for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
+            shown |= *holder == shownFrom;
+            placement = entered(**holder, std::move(placement), shown);
+        }
         collect(clip, std::move(placement), leaves, true);
     };
     for (const Clip* standIn : stage_.standIns())
-        ready(*standIn);
-    for (const Clip* kept : stage_.keptReady())
-        ready(*kept);
+        ready(*standIn, nullptr);
+    for (const Clip* kept : stage_.keptReady()) {
+        ready(*kept, nullptr);
+        for (const Clip* part : kept->children())
+            if (!part->visible() && part->shownOnItsFrames())
+                ready(*part, kept);
+    }
     if (leaves.empty())
         return;
 
@@ -169,7 +179,8 @@ std::optional<Compositor::Request> Compositor::requestOf(const Clip& clip, const
         return std::nullopt;
 
     const QRect needed = resampled || placement.keptReady ? whole : place.inverted().mapRect(region.boundingRect());
-    return Request{.drawing = drawing, .shape = shape, .place = place, .region = region, .needed = needed};
+    return Request{
+        .drawing = drawing, .shape = shape, .place = place, .region = region, .needed = needed, .whole = whole};
 }
 
 std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
@@ -178,6 +189,8 @@ std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Pla
     if (!request)
         return std::nullopt;
     const auto raster = rasters_.get(request->drawing, request->shape, request->needed);
+    if (placement.stamped)
+        rasters_.ready(request->drawing, request->shape, request->whole);
     if (request->region.isEmpty())
         return std::nullopt;
     return Layer{.clip = &clip,

@@ -29,6 +29,7 @@ private:
         QRegion within;
         double opacity = 1;
         bool keptReady = false;
+        bool stamped = false; ///< within a stamp, which is drawn whole once it turns
     };
 
     /// One raster in its place.
@@ -52,6 +53,7 @@ private:
         QTransform place;
         QRegion region;
         QRect needed;
+        QRect whole;
     };
 
     static Placement placed(const Clip& clip, Placement placement);

@@ -85,15 +85,15 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
     kept.lastRound = round_;
-    if (kept.ahead && isReady(kept.aheadMade)) {
-        kept.raster = std::exchange(kept.ahead, {});
-        kept.aheadMade = {};
-    }
     if (kept.raster && kept.raster->area.contains(needed))
         return kept.raster;
+    // Only now, as a frame would have made it now: its pixels may differ a little where the two overlap.
     if (kept.ahead && kept.ahead->area.contains(needed)) {
-        awaited_.push_back(kept.aheadMade);
-        return kept.ahead;
+        if (!isReady(kept.aheadMade))
+            awaited_.push_back(kept.aheadMade);
+        kept.raster = std::exchange(kept.ahead, {});
+        kept.aheadMade = {};
+        return kept.raster;
     }
 
     kept.raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});

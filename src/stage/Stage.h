@@ -24,8 +24,8 @@ public:
     Clip& clipAt(QPointF point);
     /// The clips that stand in for others about to open: see `Clip::rehearse`.
     const std::vector<Clip*>& standIns() const { return standIns_; }
-    /// Has the pictures of a hidden clip, as it would show, turned into pixels in the background while the handle
-    /// lasts, so that showing it takes no time. The clip must outlast the handle.
+    /// Has the pictures of a hidden clip, as it would show on any of its frames, turned into pixels in the background
+    /// while the handle lasts, so that showing it takes no time. The clip must outlast the handle.
     Handle keepReady(const Clip& clip);
     const std::vector<const Clip*>& keptReady() const { return keptReady_; }
 
