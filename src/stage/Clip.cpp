@@ -57,6 +57,24 @@ std::unique_ptr<Clip> Clip::rehearse(const QString& className)
     return clip;
 }
 
+std::unique_ptr<Clip> Clip::rehearse(int frame) const
+{
+    if (!parent_)
+        return nullptr;
+    auto clip = std::make_unique<Clip>(stage_, design_);
+    clip->pose_ = pose_;
+    clip->scroll_ = scroll_;
+    clip->mask_ = mask_;
+    clip->stencil_ = stencil_;
+    clip->place();
+    clip->gotoAndStop(frame);
+    clip->stopAll();
+    clip->parent_ = parent_;
+    stage_.standIns_.push_back(clip.get());
+    stage_.changed.emit();
+    return clip;
+}
+
 void Clip::stopAll()
 {
     stop();

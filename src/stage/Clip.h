@@ -46,6 +46,8 @@ public:
     /// background, so that the child shows at once when it opens looking the same. It stands in until the caller drops
     /// it, or the child opens.
     [[nodiscard]] std::unique_ptr<Clip> rehearse(const QString& className);
+    /// A stand-in for this clip on another frame, placed and posed as it is now.
+    [[nodiscard]] std::unique_ptr<Clip> rehearse(int frame) const;
     /// By name or dotted path, looking through groups.
     Clip* find(const QString& path) const;
     /// A child that the art must have.
