@@ -68,8 +68,10 @@ Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
     placement.toPixels = clip.transform() * placement.toPixels;
     if (clip.design().stamp)
         placement.stamped = true;
-    else
+    else if (placement.stamped)
         placement.toRaster = clip.transform() * placement.toRaster;
+    else
+        placement.toRaster = placement.toPixels; // the same steps, so the same numbers
     return placement;
 }
 
@@ -168,17 +170,17 @@ std::optional<Compositor::Request> Compositor::requestOf(const Clip& clip, const
     const Rasters::Drawing drawing = drawingOf(clip);
     const QTransform& world = placement.toPixels;
     const QTransform shape = shapeOf(placement.toRaster);
-    const bool resampled = !qFuzzyCompare(shape, shapeOf(world));
-    const QTransform place =
-        resampled ? shape.inverted() * world
-                  : QTransform::fromTranslate(std::floor(world.dx() + 0.5), std::floor(world.dy() + 0.5));
+    const bool resampled = placement.stamped && !qFuzzyCompare(shape, shapeOf(world));
+    const QPoint shift(int(std::floor(world.dx() + 0.5)), int(std::floor(world.dy() + 0.5)));
+    const QTransform place = resampled ? shape.inverted() * world : QTransform::fromTranslate(shift.x(), shift.y());
 
     const QRect whole = shape.mapRect(drawing.bounds).toAlignedRect();
-    const QRegion region = placement.within & place.mapRect(QRectF(whole)).toAlignedRect();
+    const QRegion region =
+        placement.within & (resampled ? place.mapRect(QRectF(whole)).toAlignedRect() : whole.translated(shift));
     if (whole.isEmpty() || (region.isEmpty() && !placement.keptReady))
         return std::nullopt;
 
-    const QRect needed = resampled || placement.keptReady ? whole : place.inverted().mapRect(region.boundingRect());
+    const QRect needed = resampled || placement.keptReady ? whole : region.boundingRect().translated(-shift);
     return Request{
         .drawing = drawing, .shape = shape, .place = place, .region = region, .needed = needed, .whole = whole};
 }
