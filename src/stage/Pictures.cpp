@@ -6,6 +6,7 @@
 #include <set>
 
 namespace slot {
+
 void SvgFile::use(const std::function<void(QSvgRenderer&)>& work)
 {
     std::unique_ptr<QSvgRenderer> renderer;

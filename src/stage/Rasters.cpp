@@ -87,7 +87,7 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
     kept.lastRound = round_;
     if (kept.raster && kept.raster->area.contains(needed))
         return kept.raster;
-    // Only now, as a frame would have made it now: its pixels may differ a little where the two overlap.
+    // Only once the one there will not do, when a frame would have made a new one.
     if (kept.ahead && kept.ahead->area.contains(needed)) {
         if (!isReady(kept.aheadMade))
             awaited_.push_back(kept.aheadMade);
