@@ -106,8 +106,12 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
 void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
-    kept.lastRound = round_;
-    if ((kept.raster && kept.raster->area.contains(needed)) || (kept.ahead && kept.ahead->area.contains(needed)))
+    // One that a frame made ages as if nothing had been made ahead, and goes as soon, since the rounding of a new
+    // one, which depends on where it starts, could differ a little.
+    if (kept.raster && kept.raster->area.contains(needed))
+        return;
+    kept.lastRound = std::max(kept.lastRound, round_);
+    if (kept.ahead && kept.ahead->area.contains(needed))
         return;
 
     // Of the same size as one that a frame would make, since the rounding of a drawing depends on where it starts.
