@@ -79,7 +79,9 @@ Script transition(Clip& clip, Duration duration, int cells, QRegion (*remains)(c
 Script frames(Clip& clip, const FrameTable& table, Duration period, Tick onTick)
 {
     int tick = 0;
+    std::unique_ptr<Clip> upcoming; // made ready while the entry before shows
     for (const int frame : table) {
+        upcoming = frame == clip.currentFrame() ? nullptr : clip.rehearse(frame);
         co_await wait(period);
         clip.gotoAndStop(frame);
         if (onTick)

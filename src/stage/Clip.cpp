@@ -23,6 +23,7 @@ Clip::~Clip()
     owned_.clear();
     for (Clip* orphan : children_)
         orphan->parent_ = nullptr;
+    stage_.standDown([this](const Clip& standIn) { return &standIn == this || standIn.parent_ == this; });
     if (parent_) {
         std::erase(parent_->children_, this);
         stage_.changed.emit();
@@ -39,8 +40,46 @@ std::unique_ptr<Clip> Clip::open(const QString& className, const QString& name)
     auto clip = std::make_unique<Clip>(stage_, stage_.design(className));
     clip->name_ = name;
     attach(*clip);
+    // In the same frame, so that the rasters of the stand-in pass to the clip.
+    stage_.standDown(
+        [&](const Clip& standIn) { return standIn.parent_ == this && &standIn.design_ == &clip->design_; });
     stage_.changed.emit();
     return clip;
+}
+
+std::unique_ptr<Clip> Clip::rehearse(const QString& className)
+{
+    auto clip = std::make_unique<Clip>(stage_, stage_.design(className));
+    clip->stopAll();
+    clip->parent_ = this;
+    stage_.standIns_.push_back(clip.get());
+    stage_.changed.emit();
+    return clip;
+}
+
+std::unique_ptr<Clip> Clip::rehearse(int frame) const
+{
+    if (!parent_)
+        return nullptr;
+    auto clip = std::make_unique<Clip>(stage_, design_);
+    clip->pose_ = pose_;
+    clip->scroll_ = scroll_;
+    clip->mask_ = mask_;
+    clip->stencil_ = stencil_;
+    clip->place();
+    clip->gotoAndStop(frame);
+    clip->stopAll();
+    clip->parent_ = parent_;
+    stage_.standIns_.push_back(clip.get());
+    stage_.changed.emit();
+    return clip;
+}
+
+void Clip::stopAll()
+{
+    stop();
+    for (Clip* child : children_)
+        child->stopAll();
 }
 
 void Clip::attach(Clip& child)
@@ -107,6 +146,11 @@ QRectF Clip::bounds() const
 bool Clip::visible() const
 {
     return present_ && pose_.number(Property::hidden) == 0;
+}
+
+bool Clip::shownOnItsFrames() const
+{
+    return pose_.number(Property::hidden) == 0;
 }
 
 void Clip::setMask(const QRectF& mask)

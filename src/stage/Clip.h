@@ -41,6 +41,13 @@ public:
     Clip& add(const QString& className, const QString& name = {});
     /// A new topmost child that belongs to the caller, and leaves the stage when the caller drops it.
     [[nodiscard]] std::unique_ptr<Clip> open(const QString& className, const QString& name);
+    /// A stand-in for a child of that class that is about to open here: placed as that child would be, but nothing
+    /// shows it, finds it, presses it or plays it. The pictures that would show are turned into pixels in the
+    /// background, so that the child shows at once when it opens looking the same. It stands in until the caller drops
+    /// it, or the child opens.
+    [[nodiscard]] std::unique_ptr<Clip> rehearse(const QString& className);
+    /// A stand-in for this clip on another frame, placed and posed as it is now.
+    [[nodiscard]] std::unique_ptr<Clip> rehearse(int frame) const;
     /// By name or dotted path, looking through groups.
     Clip* find(const QString& path) const;
     /// A child that the art must have.
@@ -69,6 +76,8 @@ public:
 
     /// Shown, and present on its parent's frame.
     bool visible() const;
+    /// Shown by its own pose, whichever frame its parent is on.
+    bool shownOnItsFrames() const;
     /// Visible, and so is everything that holds it.
     bool onScreen() const { return visible() && (!parent_ || parent_->onScreen()); }
     void setVisible(bool shown) { set(Property::hidden, shown ? 0.0 : 1.0); }
@@ -85,6 +94,8 @@ public:
     /// Has its pictures turned into pixels even while it is hidden or masked, so that showing it takes no time.
     void keepReady() { keptReady_ = true; }
     bool keptReady() const { return keptReady_; }
+    /// What holds it on the stage, or what a stand-in stands in.
+    const Clip* parent() const { return parent_; }
 
     const Picture* picture() const { return std::get<const Picture*>(pose_[Property::src]); }
     const QString& text() const { return std::get<QString>(pose_[Property::text]); }
@@ -127,6 +138,7 @@ private:
     };
 
     void attach(Clip& child);
+    void stopAll();
     Clip* child(const QString& name) const;
     Listeners& listeners();
     void set(Property property, Value value);

@@ -25,6 +25,11 @@ QTransform shapeOf(const QTransform& transform)
     return {transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0};
 }
 
+bool drawsAnything(const Clip& clip)
+{
+    return clip.picture() || (clip.design().lettering && !clip.text().isEmpty());
+}
+
 Rasters::Drawing drawingOf(const Clip& clip)
 {
     if (const Picture* picture = clip.picture())
@@ -33,11 +38,11 @@ Rasters::Drawing drawingOf(const Clip& clip)
                 }};
 
     const Lettering* style = &*clip.design().lettering;
-    return {.source = style, .text = clip.text(), .bounds = style->bounds(), .file = style, .prepare = [style, &clip] {
-                return [style, letters = style->lettersOf(clip.text())](QPainter& painter) {
-                    style->draw(painter, letters);
-                };
-            }};
+    return {
+        .source = style, .text = clip.text(), .bounds = style->bounds(), .file = nullptr, .prepare = [style, &clip] {
+            return
+                [style, letters = style->lettersOf(clip.text())](QPainter& painter) { style->draw(painter, letters); };
+        }};
 }
 
 } // namespace
@@ -58,27 +63,83 @@ QRect Compositor::draw(QSize pixels)
     return changed.boundingRect();
 }
 
-void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves)
+Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
+{
+    placement.toPixels = clip.transform() * placement.toPixels;
+    if (clip.design().stamp)
+        placement.stamped = true;
+    else if (placement.stamped)
+        placement.toRaster = clip.transform() * placement.toRaster;
+    else
+        placement.toRaster = placement.toPixels; // the same steps, so the same numbers
+    return placement;
+}
+
+Compositor::Placement Compositor::entered(const Clip& clip, Placement placement, bool asShown)
 {
     placement.keptReady |= clip.keptReady();
     placement.opacity *= std::clamp(clip.alpha(), 0.0, 1.0);
-    placement.toPixels = clip.transform() * placement.toPixels;
-    if (!clip.design().stamp)
-        placement.toRaster = clip.transform() * placement.toRaster;
-    if (!clip.visible() || placement.opacity == 0)
+    placement = placed(clip, std::move(placement));
+    if ((!clip.visible() && !asShown) || placement.opacity == 0)
         placement.within = {};
     if (clip.mask())
         placement.within &= regionOf(*clip.mask(), placement.toPixels);
     if (clip.stencil())
         placement.within &= clip.stencil()(placement.toPixels.mapRect(clip.bounds()).toAlignedRect());
+    return placement;
+}
+
+void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown)
+{
+    placement = entered(clip, std::move(placement), asShown);
     if (placement.within.isEmpty() && !placement.keptReady)
         return;
 
-    if (clip.picture() || (clip.design().lettering && !clip.text().isEmpty()))
+    if (drawsAnything(clip))
         leaves.emplace_back(&clip, placement);
     for (const Clip* child : clip.children())
         if (child->visible() || child->keptReady())
             collect(*child, placement, leaves);
+}
+
+void Compositor::readyAhead(const QTransform& toPixels)
+{
+    Leaves leaves;
+    // As it would show, even if it or those that hold it up to `shownFrom` are hidden.
+    const auto ready = [&](const Clip& clip, const Clip* shownFrom) {
+        // Placed with the same steps as when it shows, so that its rasters are the same.
+        std::vector<const Clip*> holders;
+        for (const Clip* holder = clip.parent(); holder; holder = holder->parent())
+            holders.push_back(holder);
+        if (holders.empty() || holders.back() != &stage_.root())
+            return;
+        Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
+        bool shown = false;
+        for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
+            shown |= *holder == shownFrom;
+            placement = entered(**holder, std::move(placement), shown);
+        }
+        collect(clip, std::move(placement), leaves, true);
+    };
+    for (const Clip* standIn : stage_.standIns())
+        ready(*standIn, nullptr);
+    for (const Clip* kept : stage_.keptReady()) {
+        ready(*kept, nullptr);
+        for (const Clip* part : kept->children())
+            if (!part->visible() && part->shownOnItsFrames())
+                ready(*part, kept);
+    }
+    if (leaves.empty())
+        return;
+
+    std::vector<const Picture*> pictures;
+    for (const auto& [clip, placement] : leaves)
+        if (clip->picture())
+            pictures.push_back(clip->picture());
+    stage_.library().pictures().read(pictures);
+    for (const auto& [clip, placement] : leaves)
+        if (const auto request = requestOf(*clip, placement))
+            rasters_.ready(request->drawing, request->shape, request->needed);
 }
 
 std::vector<Compositor::Layer> Compositor::flatten()
@@ -99,30 +160,46 @@ std::vector<Compositor::Layer> Compositor::flatten()
     for (const auto& [clip, placement] : leaves)
         if (auto layer = layerOf(*clip, placement))
             layers.push_back(std::move(*layer));
+    readyAhead(toPixels);
     rasters_.finish(cachedScreenfuls * picture_.sizeInBytes());
     return layers;
 }
 
-std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
+std::optional<Compositor::Request> Compositor::requestOf(const Clip& clip, const Placement& placement)
 {
     const Rasters::Drawing drawing = drawingOf(clip);
     const QTransform& world = placement.toPixels;
     const QTransform shape = shapeOf(placement.toRaster);
-    const bool resampled = !qFuzzyCompare(shape, shapeOf(world));
-    const QTransform place =
-        resampled ? shape.inverted() * world
-                  : QTransform::fromTranslate(std::floor(world.dx() + 0.5), std::floor(world.dy() + 0.5));
+    const bool resampled = placement.stamped && !qFuzzyCompare(shape, shapeOf(world));
+    const QPoint shift(int(std::floor(world.dx() + 0.5)), int(std::floor(world.dy() + 0.5)));
+    const QTransform place = resampled ? shape.inverted() * world : QTransform::fromTranslate(shift.x(), shift.y());
 
     const QRect whole = shape.mapRect(drawing.bounds).toAlignedRect();
-    const QRegion region = placement.within & place.mapRect(QRectF(whole)).toAlignedRect();
+    const QRegion region =
+        placement.within & (resampled ? place.mapRect(QRectF(whole)).toAlignedRect() : whole.translated(shift));
     if (whole.isEmpty() || (region.isEmpty() && !placement.keptReady))
         return std::nullopt;
 
-    const QRect needed = resampled || placement.keptReady ? whole : place.inverted().mapRect(region.boundingRect());
-    const auto raster = rasters_.get(drawing, shape, needed);
-    if (region.isEmpty())
+    const QRect needed = resampled || placement.keptReady ? whole : region.boundingRect().translated(-shift);
+    return Request{
+        .drawing = drawing, .shape = shape, .place = place, .region = region, .needed = needed, .whole = whole};
+}
+
+std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
+{
+    const auto request = requestOf(clip, placement);
+    if (!request)
         return std::nullopt;
-    return Layer{.clip = &clip, .raster = raster, .place = place, .region = region, .opacity = placement.opacity};
+    const auto raster = rasters_.get(request->drawing, request->shape, request->needed);
+    if (placement.stamped)
+        rasters_.ready(request->drawing, request->shape, request->whole);
+    if (request->region.isEmpty())
+        return std::nullopt;
+    return Layer{.clip = &clip,
+                 .raster = raster,
+                 .place = request->place,
+                 .region = request->region,
+                 .opacity = placement.opacity};
 }
 
 QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const

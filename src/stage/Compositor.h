@@ -18,6 +18,8 @@ public:
     /// Brings the picture up to date, at that size, and gives the box around what has changed in it.
     QRect draw(QSize pixels);
     const QImage& picture() const { return picture_; }
+    /// How many rasters the last `draw` had to make itself, rather than find made or in the making.
+    int rastersMade() const { return rasters_.madeLast(); }
 
 private:
     /// How a clip comes out in the picture.
@@ -27,6 +29,7 @@ private:
         QRegion within;
         double opacity = 1;
         bool keptReady = false;
+        bool stamped = false; ///< within a stamp, which is drawn whole once it turns
     };
 
     /// One raster in its place.
@@ -43,8 +46,25 @@ private:
 
     using Leaves = std::vector<std::pair<const Clip*, Placement>>;
 
-    static void collect(const Clip& clip, Placement placement, Leaves& leaves);
+    /// What a layer asks of the rasters.
+    struct Request {
+        Rasters::Drawing drawing;
+        QTransform shape;
+        QTransform place;
+        QRegion region;
+        QRect needed;
+        QRect whole;
+    };
+
+    static Placement placed(const Clip& clip, Placement placement);
+    /// The placement of what is in the clip; `asShown` takes it for visible, even if it is hidden.
+    static Placement entered(const Clip& clip, Placement placement, bool asShown);
+    /// The leaves that show, and those kept ready.
+    static void collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown = false);
+    /// Has the rasters of the stand-ins, and of what is to be kept ready, made in the background.
+    void readyAhead(const QTransform& toPixels);
     std::vector<Layer> flatten();
+    static std::optional<Request> requestOf(const Clip& clip, const Placement& placement);
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
     QRegion differenceTo(const std::vector<Layer>& layers) const;
     void compose(const QRegion& changed);

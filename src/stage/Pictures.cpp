@@ -7,17 +7,49 @@
 
 namespace slot {
 
-Picture::Picture(Pictures& store, QString fileName, QString id)
-    : store_(store), fileName_(std::move(fileName)), id_(std::move(id)), svg_(store.documents_[fileName_])
+void SvgFile::use(const std::function<void(QSvgRenderer&)>& work)
 {
+    std::unique_ptr<QSvgRenderer> renderer;
+    {
+        std::unique_lock lock(busy_);
+        freed_.wait(lock, [this] { return !idle_.empty() || made_ < renderers; });
+        if (idle_.empty())
+            ++made_;
+        else
+            renderer = std::move(idle_.back()), idle_.pop_back();
+    }
+    if (!renderer) // read here, so that a thread that draws pays for its own
+        renderer = std::make_unique<QSvgRenderer>(path_);
+    work(*renderer);
+    {
+        const std::scoped_lock lock(busy_);
+        idle_.push_back(std::move(renderer));
+    }
+    freed_.notify_one();
+}
+
+Picture::Picture(Pictures& store, QString fileName, QString id)
+    : store_(store),
+      fileName_(std::move(fileName)),
+      id_(std::move(id)),
+      file_(store.files_.try_emplace(fileName_, store.root_ + '/' + fileName_ + ".svg").first->second)
+{
+}
+
+void Picture::draw(QPainter& painter) const
+{
+    file_.use([&](QSvgRenderer& svg) { svg.render(&painter, id_, *bounds_); });
 }
 
 QRectF Picture::bounds() const
 {
     if (!bounds_)
         store_.read(std::array{this});
-    if (!bounds_)
-        throw AssetError(fileName_ + ".svg", svg_.isValid() ? "no picture " + id_ : "cannot be read");
+    if (!bounds_) {
+        bool readable = false;
+        file_.use([&](const QSvgRenderer& svg) { readable = svg.isValid(); });
+        throw AssetError(fileName_ + ".svg", readable ? "no picture " + id_ : "cannot be read");
+    }
     return bounds_->adjusted(-1, -1, 1, 1);
 }
 
@@ -34,13 +66,12 @@ void Pictures::read(std::span<const Picture* const> pictures)
             files[picture->fileName_].insert(picture);
 
     inParallel(files.size(), [&](std::size_t index) {
-        const auto& [fileName, unmeasured] = *std::next(files.cbegin(), std::ptrdiff_t(index));
-        QSvgRenderer& svg = (*unmeasured.begin())->svg_;
-        if (!svg.isValid())
-            svg.load(root_ + '/' + fileName + ".svg");
-        for (const Picture* picture : unmeasured)
-            if (svg.elementExists(picture->id_))
-                picture->bounds_ = svg.boundsOnElement(picture->id_);
+        const std::set<const Picture*>& unmeasured = std::next(files.cbegin(), std::ptrdiff_t(index))->second;
+        (*unmeasured.begin())->file_.use([&](const QSvgRenderer& svg) {
+            for (const Picture* picture : unmeasured)
+                if (svg.elementExists(picture->id_))
+                    picture->bounds_ = svg.boundsOnElement(picture->id_);
+        });
     });
 }
 

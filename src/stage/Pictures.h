@@ -4,7 +4,9 @@
 
 #include <QSvgRenderer>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -12,15 +14,34 @@ namespace slot {
 
 class Pictures;
 
+/// An SVG file, which a few threads at a time may draw from, each with a renderer of its own.
+class SvgFile : Pinned {
+public:
+    /// Each holds the whole file, and that many pictures of one file drawn side by side are enough.
+    static constexpr int renderers = 4;
+
+    explicit SvgFile(QString path) : path_(std::move(path)) {}
+
+    /// Calls `work` with a renderer that no other thread uses meanwhile, and that has read the file if it can.
+    void use(const std::function<void(QSvgRenderer&)>& work);
+
+private:
+    QString path_;
+    std::mutex busy_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<QSvgRenderer>> idle_;
+    int made_ = 0;
+};
+
 /// One top-level group of an SVG file. Nothing is read until it is first measured.
 class Picture : Pinned {
 public:
     Picture(Pictures& store, QString fileName, QString id);
 
     QRectF bounds() const;
-    /// Once it has been measured, it may be drawn on any thread, but not together with another of its `file`.
-    void draw(QPainter& painter) const { svg_.render(&painter, id_, *bounds_); }
-    const QSvgRenderer* file() const { return &svg_; }
+    /// Once it has been measured, it may be drawn on any thread.
+    void draw(QPainter& painter) const;
+    const SvgFile* file() const { return &file_; }
 
 private:
     friend Pictures;
@@ -28,7 +49,7 @@ private:
     Pictures& store_;
     QString fileName_;
     QString id_;
-    QSvgRenderer& svg_;
+    SvgFile& file_;
     mutable std::optional<QRectF> bounds_;
 };
 
@@ -47,7 +68,7 @@ private:
     friend Picture;
 
     QString root_;
-    std::map<QString, QSvgRenderer> documents_;
+    std::map<QString, SvgFile> files_;
     std::map<QString, Picture> pictures_;
 };
 

@@ -1,12 +1,18 @@
 #include "stage/Rasters.h"
 
 #include "stage/Parallel.h"
+#include "stage/Pictures.h"
+
+#include <map>
 
 namespace slot {
 namespace {
 
 constexpr qsizetype smallRaster = 128 * 128;
 constexpr qsizetype largestWholeRaster = 4096 * 2048; // the back of a list can be any length
+constexpr qsizetype bytesPerPixel = 4;
+constexpr int backgroundPriority = -1;
+constexpr int groupsPerFile = SvgFile::renderers;
 
 qsizetype pixelsOf(const QRect& area)
 {
@@ -44,45 +50,157 @@ QRect solidPart(const QImage& image)
     return solid;
 }
 
+bool isReady(const std::shared_future<void>& made)
+{
+    return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 } // namespace
+
+Rasters::~Rasters()
+{
+    // The background draws into rasters and from files that may not outlast this.
+    for (const std::future<void>& lane : running_)
+        lane.wait();
+}
+
+Rasters::Id Rasters::idOf(const Drawing& drawing, const QTransform& toPixels)
+{
+    constexpr double steps = 4096;
+    return {drawing.source,
+            drawing.text,
+            {qRound(toPixels.m11() * steps), qRound(toPixels.m12() * steps), qRound(toPixels.m21() * steps),
+             qRound(toPixels.m22() * steps)}};
+}
+
+QRect Rasters::areaOf(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, const Kept& kept)
+{
+    // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
+    const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
+    const bool madeWhole = pixelsOf(whole) < (kept.raster || kept.ahead ? largestWholeRaster : smallRaster);
+    return madeWhole ? whole | needed : needed;
+}
 
 std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
 {
-    constexpr double steps = 4096;
-    const Id id{drawing.source,
-                drawing.text,
-                {qRound(toPixels.m11() * steps), qRound(toPixels.m12() * steps), qRound(toPixels.m21() * steps),
-                 qRound(toPixels.m22() * steps)}};
-    auto& [raster, lastRound] = kept_[id];
-    lastRound = round_;
-    if (raster && raster->area.contains(needed))
-        return raster;
+    Kept& kept = kept_[idOf(drawing, toPixels)];
+    kept.lastRound = round_;
+    if (kept.raster && kept.raster->area.contains(needed))
+        return kept.raster;
+    // Only once the one there will not do, when a frame would have made a new one.
+    if (kept.ahead && kept.ahead->area.contains(needed)) {
+        if (!isReady(kept.aheadMade))
+            awaited_.push_back(kept.aheadMade);
+        kept.raster = std::exchange(kept.ahead, {});
+        kept.aheadMade = {};
+        return kept.raster;
+    }
 
-    // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
-    const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
-    const bool madeWhole = pixelsOf(whole) < (raster ? largestWholeRaster : smallRaster);
-    raster = std::make_shared<Raster>(Raster{.area = madeWhole ? whole | needed : needed});
-    jobs_[drawing.file].push_back({raster, toPixels, drawing.prepare()});
-    return raster;
+    kept.raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
+    kept.ahead = {};
+    kept.aheadMade = {};
+    add(jobs_, drawing.file, {kept.raster, toPixels, drawing.prepare()});
+    return kept.raster;
+}
+
+void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
+{
+    Kept& kept = kept_[idOf(drawing, toPixels)];
+    // One that a frame made ages as if nothing had been made ahead, and goes as soon, since the rounding of a new
+    // one, which depends on where it starts, could differ a little.
+    if (kept.raster && kept.raster->area.contains(needed))
+        return;
+    kept.lastRound = std::max(kept.lastRound, round_);
+    if (kept.ahead && kept.ahead->area.contains(needed))
+        return;
+
+    // Of the same size as one that a frame would make, since the rounding of a drawing depends on where it starts.
+    auto made = std::make_shared<std::promise<void>>();
+    kept.ahead = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
+    kept.aheadMade = made->get_future().share();
+    add(ahead_, drawing.file, {kept.ahead, toPixels, drawing.prepare(), std::move(made)});
 }
 
 void Rasters::finish(qsizetype budget)
 {
-    const auto files = std::exchange(jobs_, {});
-    inParallel(files.size(), [&files](std::size_t index) {
-        for (const Job& job : std::next(files.begin(), std::ptrdiff_t(index))->second)
-            job.run();
-    });
-    if (!files.empty())
+    const bool aheadStarted = startAhead();
+    const Batch files = std::exchange(jobs_, {});
+    madeLast_ = 0;
+    for (const Group& group : files)
+        madeLast_ += int(group.jobs.size());
+    inParallel(files.size(), [&files](std::size_t index) { run(files[index]); });
+    for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
+        made.wait();
+    if (!files.empty() || aheadStarted)
         trim(budget);
     ++round_;
+}
+
+void Rasters::add(Batch& batch, const void* file, Job job)
+{
+    Group* fewest = nullptr;
+    int groups = 0;
+    for (Group& group : batch) {
+        if (!file || group.file != file)
+            continue;
+        ++groups;
+        if (!fewest || group.jobs.size() < fewest->jobs.size())
+            fewest = &group;
+    }
+    if (fewest && groups >= groupsPerFile)
+        fewest->jobs.push_back(std::move(job));
+    else
+        batch.push_back({file, {std::move(job)}});
+}
+
+void Rasters::run(const Group& group)
+{
+    for (const Job& job : group.jobs) {
+        job.run();
+        if (job.made)
+            job.made->set_value();
+    }
+}
+
+bool Rasters::startAhead()
+{
+    std::erase_if(running_, [](const std::future<void>& lane) {
+        return lane.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (ahead_.empty())
+        return false;
+
+    // Half the threads at most, so that a frame finds threads free for its own work.
+    std::vector<std::shared_ptr<Batch>> lanes(std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2));
+    std::size_t next = 0;
+    for (Group& group : std::exchange(ahead_, {})) {
+        auto& lane = lanes.at(next++ % lanes.size());
+        if (!lane)
+            lane = std::make_shared<Batch>();
+        lane->push_back(std::move(group));
+    }
+    for (std::shared_ptr<Batch>& lane : lanes) {
+        if (!lane)
+            continue;
+        auto done = std::make_shared<std::promise<void>>();
+        running_.push_back(done->get_future());
+        QThreadPool::globalInstance()->start(
+            [lane = std::move(lane), done] {
+                for (const Group& group : *lane)
+                    run(group);
+                done->set_value();
+            },
+            backgroundPriority);
+    }
+    return true;
 }
 
 void Rasters::trim(qsizetype budget)
 {
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
-    for (const Kept& kept : std::as_const(kept_))
-        bytesByRound[kept.lastRound] += kept.raster->image.sizeInBytes();
+    for (const Kept& kept : std::as_const(kept_)) // by their areas, since an image may be in the making
+        for (const auto& raster : {kept.raster, kept.ahead})
+            bytesByRound[kept.lastRound] += raster ? pixelsOf(raster->area) * bytesPerPixel : 0;
 
     std::uint64_t oldest = round_;
     for (const auto& [round, bytes] : bytesByRound) {

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include <array>
-#include <map>
+#include <future>
 #include <memory>
 
 namespace slot {
@@ -20,7 +20,8 @@ struct Raster {
     QImage image;
 };
 
-/// Makes rasters, many at a time, and keeps those that were used last.
+/// Makes rasters, many at a time, and keeps those that were used last. Those that are not needed yet are made in the
+/// background, while the frames go on.
 class Rasters : Pinned {
 public:
     using Draw = std::function<void(QPainter&)>;
@@ -30,16 +31,25 @@ public:
         const void* source;
         QString text;
         QRectF bounds;
-        /// Drawings of one file are not drawn at the same time.
+        /// Drawings of one file are drawn a few at a time; none for one that shares nothing with others.
         const void* file;
         /// Called on this thread, and only if there is no raster yet. What it gives is called on another.
         std::function<Draw()> prepare;
     };
 
+    Rasters() = default;
+    ~Rasters();
+
     /// A raster that holds at least the part `needed`. If it is new, it has no pixels before `finish`.
     std::shared_ptr<const Raster> get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
-    /// Draws the new rasters. Then it drops the oldest down to that many bytes, but none asked for since the last time.
+    /// Keeps a raster as `get` would give it, and makes it in the background if there is none yet.
+    void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
+    /// Draws the new rasters, and waits for those made in the background that `get` has given. Then it drops the
+    /// oldest down to that many bytes, but none asked for since the last time.
     void finish(qsizetype budget);
+
+    /// How many rasters the last `finish` had to make itself.
+    int madeLast() const { return madeLast_; }
 
 private:
     struct Id {
@@ -60,18 +70,41 @@ private:
         std::shared_ptr<Raster> raster;
         QTransform toPixels;
         Draw draw;
+        std::shared_ptr<std::promise<void>> made; ///< for a job in the background
     };
+
+    /// Jobs of one file, to be drawn one after another, or one job that needs no file.
+    struct Group {
+        const void* file;
+        std::vector<Job> jobs;
+    };
+    using Batch = std::vector<Group>;
 
     struct Kept {
         std::shared_ptr<Raster> raster;
         std::uint64_t lastRound = 0;
+        std::shared_ptr<Raster> ahead; ///< being made in the background, to take the place of `raster`
+        std::shared_future<void> aheadMade;
     };
 
+    static Id idOf(const Drawing& drawing, const QTransform& toPixels);
+    /// The part that a new raster holds.
+    static QRect areaOf(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, const Kept& kept);
+    /// Draws them all, holding each file while its jobs run.
+    /// Spreads the jobs of a file over a few groups.
+    static void add(Batch& batch, const void* file, Job job);
+    static void run(const Group& group);
+    /// Gives whether there were any.
+    bool startAhead();
     void trim(qsizetype budget);
 
     QHash<Id, Kept> kept_;
     std::uint64_t round_ = 0;
-    std::map<const void*, std::vector<Job>> jobs_; // by file
+    Batch jobs_;
+    Batch ahead_;
+    std::vector<std::shared_future<void>> awaited_;
+    std::vector<std::future<void>> running_; // of the background
+    int madeLast_ = 0;
 };
 
 } // namespace slot

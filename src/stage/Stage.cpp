@@ -37,6 +37,25 @@ Clip& Stage::clipAt(QPointF point)
     return found ? *found : root_;
 }
 
+void Stage::standDown(const std::function<bool(const Clip&)>& which)
+{
+    const auto ended = std::erase_if(standIns_, [&](Clip* standIn) {
+        if (!which(*standIn))
+            return false;
+        standIn->parent_ = nullptr;
+        return true;
+    });
+    if (ended > 0)
+        changed.emit();
+}
+
+Handle Stage::keepReady(const Clip& clip)
+{
+    keptReady_.push_back(&clip);
+    changed.emit();
+    return Handle([this, &clip] { std::erase(keptReady_, &clip); });
+}
+
 const Blueprint& Stage::design(const QString& className)
 {
     return className.isEmpty() ? empty_ : library_.blueprint(className);

@@ -22,6 +22,12 @@ public:
 
     /// What a press on this point would reach first.
     Clip& clipAt(QPointF point);
+    /// The clips that stand in for others about to open: see `Clip::rehearse`.
+    const std::vector<Clip*>& standIns() const { return standIns_; }
+    /// Has the pictures of a hidden clip, as it would show on any of its frames, turned into pixels in the background
+    /// while the handle lasts, so that showing it takes no time. The clip must outlast the handle.
+    Handle keepReady(const Clip& clip);
+    const std::vector<const Clip*>& keptReady() const { return keptReady_; }
 
     /// Something may look different now.
     Signal<> changed;
@@ -33,10 +39,14 @@ private:
     const Blueprint& design(const QString& className);
     Chain chainAt(QPointF point);
     static void send(const Chain& chain, Pointer event, QPointF point);
+    /// Those stand-ins stand in no more, and stand nowhere.
+    void standDown(const std::function<bool(const Clip&)>& which);
 
     Clock& clock_;
     Library& library_;
     const Blueprint empty_;
+    std::vector<Clip*> standIns_; // before the root, which ends after them
+    std::vector<const Clip*> keptReady_;
     Clip root_;
     Chain pressed_;
     QPointF pointer_;

@@ -18,15 +18,27 @@ constexpr Duration untilBarrels = 21 * 100ms;
 
 Bonus::Bonus(GameReel& reelGame, std::vector<int> prizeArr) : SideGame(reelGame, frame), prizeArr_(std::move(prizeArr))
 {
-    Tablo tablo(mc);
-    tablo.showCredit(ref.credit());
-    tablo.showBets(ref.bets().bet(), ref.bets().play_lines());
+    showFigures(mc, ref);
     mc["msg"].gotoAndStop(openBarrels);
 
     startCatAndCandle(mc, scope);
     devil_.run(devilUpAnim());
     snd.playSoundId("DevilAppear");
     snd.play(bonusGameBackground);
+}
+
+std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
+{
+    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
+    showFigures(*screen, reelGame);
+    return screen;
+}
+
+void Bonus::showFigures(Clip& screen, const GameReel& reelGame)
+{
+    Tablo tablo(screen);
+    tablo.showCredit(reelGame.credit());
+    tablo.showBets(reelGame.bets().bet(), reelGame.bets().play_lines());
 }
 
 Bonus::~Bonus()

@@ -11,9 +11,15 @@ public:
     Bonus(GameReel& reelGame, std::vector<int> prizeArr);
     ~Bonus();
 
+    /// A stand-in for its screen, with the figures that it opens with.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame);
+
     Task<Money> play();
 
 private:
+    /// How its screen opens, on the screen or its stand-in.
+    static void showFigures(Clip& screen, const GameReel& reelGame);
+
     static constexpr int barrels = 5;
     static constexpr int empty = 0;
     static constexpr int leave = -1; ///< `start`, among the barrels of a choice

@@ -90,6 +90,7 @@ private:
 
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, riskFrame, spin); }
     Task<Money> bonus_game(const SpinResult& spin) override { return playThrough<Bonus>(*this, spin.bonus_prize); }
+    std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
 };
 
 } // namespace

@@ -36,9 +36,21 @@ constexpr Duration flight = 700ms;
 
 Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
 {
-    mc["credits"].setNumber(ref.credit());
-    mc["betPerLine"].setNumber(allbet());
+    showFigures(mc, ref);
     snd.play(bonusGameBackground);
+}
+
+std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
+{
+    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
+    showFigures(*screen, reelGame);
+    return screen;
+}
+
+void Bonus::showFigures(Clip& screen, const GameReel& reelGame)
+{
+    screen["credits"].setNumber(reelGame.credit());
+    screen["betPerLine"].setNumber(reelGame.bets().get_total_bet());
 }
 
 Bonus::~Bonus()

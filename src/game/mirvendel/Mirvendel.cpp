@@ -91,6 +91,7 @@ private:
 
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, spin.win); }
     Task<Money> bonus_game(const SpinResult&) override { return playBonusAndSuperBonus<Bonus, SuperBonus>(*this); }
+    std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
 
     Clip& glaza_ = mc["glaza"];
     Scope glazaTimer_{root.clock()};

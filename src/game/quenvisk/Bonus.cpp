@@ -13,9 +13,22 @@ constexpr FrameTable gatesOpening{2, 3, 4};
 Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
 {
     ref.mc.hide();
-    mc["credit"].setNumber(ref.credit());
-    mc["total_bet"].setNumber(allbet());
-    mc["total_win"].setNumber(0);
+    showFigures(mc, ref);
+}
+
+std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
+{
+    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
+    showFigures(*screen, reelGame);
+    (*screen)["loading"].show(); // the gates, which open first
+    return screen;
+}
+
+void Bonus::showFigures(Clip& screen, const GameReel& reelGame)
+{
+    screen["credit"].setNumber(reelGame.credit());
+    screen["total_bet"].setNumber(reelGame.bets().get_total_bet());
+    screen["total_win"].setNumber(0);
 }
 
 Bonus::~Bonus()
@@ -44,6 +57,7 @@ Script Bonus::loadingBonusIntro()
 
 Script Bonus::stopBonusGame(Duration deinitTime)
 {
+    const Handle reelScreen = mc.stage().keepReady(ref.mc); // hidden since the bonus began
     while (true) {
         const ReplyRecord reply = co_await ask(record("stopBonusGame"));
         if (reply.text("state") == "bonus_end")

@@ -10,9 +10,15 @@ public:
     explicit Bonus(GameReel& reelGame);
     ~Bonus();
 
+    /// A stand-in for its screen, with the figures that it opens with.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame);
+
     Task<Money> play();
 
 private:
+    /// How its screen opens, on the screen or its stand-in.
+    static void showFigures(Clip& screen, const GameReel& reelGame);
+
     static constexpr int ropes = 5;
     static constexpr int collect = -1; ///< `start`, among the ropes of a choice
 

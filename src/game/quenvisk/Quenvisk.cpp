@@ -105,6 +105,7 @@ private:
 
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, spin); }
     Task<Money> bonus_game(const SpinResult&) override { return playThrough<Bonus>(*this); }
+    std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
 };
 
 } // namespace

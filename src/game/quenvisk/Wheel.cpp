@@ -25,6 +25,7 @@ constexpr double swing = 34;
 
 Script Bonus::playWheel()
 {
+    const Handle flicker = mc.stage().keepReady(mc["bg_bonus_anim"]); // behind the wheel while it turns
     snd.play(bonusBackground);
     for (int pulls = 0; pulls < ropes; ++pulls) {
         const int rope = co_await pickRope(pulls > 0);

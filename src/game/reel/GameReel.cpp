@@ -154,6 +154,10 @@ Script GameReel::playRound()
     inaction_ = false;
     btn.disable_all();
     const SpinResult spin = co_await spinReels();
+    // Made ready while the reels stop and the bonus symbols play.
+    const auto scatters = std::size_t(std::ranges::count(spin.reels_num, table_.scatter.symbol));
+    const bool bonusComes = scatters >= symbolsForBonus;
+    const std::unique_ptr<Clip> bonusScreen = bonusComes ? rehearseBonus() : nullptr;
     co_await wait(400ms);
     co_await stopReels(spin);
     update();

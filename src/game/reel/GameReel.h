@@ -43,6 +43,8 @@ protected:
     // Each gives the whole sum that it adds to the credit.
     virtual Task<Money> double_game(const SpinResult& spin) = 0;
     virtual Task<Money> bonus_game(const SpinResult& spin) = 0;
+    /// A stand-in for the screen that `bonus_game` opens, which makes it ready while the reels stop.
+    virtual std::unique_ptr<Clip> rehearseBonus() = 0;
 
 private:
     Script initGame();

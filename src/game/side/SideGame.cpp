@@ -4,16 +4,33 @@ namespace slot {
 
 SideGame::SideGame(GameReel& reelGame, const Frame& frame)
     : frame_(frame),
-      screen_((frame.onRoot ? reelGame.root.clip() : reelGame.mc).open(frame.screen, frame.slot)),
+      screen_(holderOf(reelGame, frame).open(frame.screen, frame.slot)),
       ref(reelGame),
       btn(ref.btn),
       snd(ref.snd),
       mc(*screen_),
       scope(ref.root.clock())
 {
-    mc.moveTo(frame.place);
+    place(mc, frame);
+}
+
+std::unique_ptr<Clip> SideGame::rehearse(GameReel& reelGame, const Frame& frame)
+{
+    std::unique_ptr<Clip> screen = holderOf(reelGame, frame).rehearse(frame.screen);
+    place(*screen, frame);
+    return screen;
+}
+
+Clip& SideGame::holderOf(GameReel& reelGame, const Frame& frame)
+{
+    return frame.onRoot ? reelGame.root.clip() : reelGame.mc;
+}
+
+void SideGame::place(Clip& screen, const Frame& frame)
+{
+    screen.moveTo(frame.place);
     if (frame.size)
-        mc.setSize(*frame.size);
+        screen.setSize(*frame.size);
 }
 
 SideGame::~SideGame()

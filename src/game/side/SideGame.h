@@ -21,6 +21,9 @@ public:
         JackpotRefresh jackpot = JackpotRefresh::always;
     };
 
+    /// A stand-in for the screen that a game of this frame opens, placed as that will be: see `Clip::rehearse`.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame, const Frame& frame);
+
 protected:
     /// One step of a bonus: a prize, and its multiple of the total bet.
     struct Prize {
@@ -50,6 +53,9 @@ protected:
     void showAll(const QString& stem, int first, int last, bool shown) const;
 
 private:
+    static Clip& holderOf(GameReel& reelGame, const Frame& frame);
+    static void place(Clip& screen, const Frame& frame);
+
     const Frame& frame_;
     std::unique_ptr<Clip> screen_;
 

@@ -31,12 +31,24 @@ constexpr int lopataSpent = 8;
 
 Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
 {
-    mc["credits"].setNumber(ref.credit());
-    mc["betPerLine"].setNumber(allbet());
-    mc["lopata"].gotoAndStop(ref.bets().extralife() ? lopataReady : lopataSpent);
+    showFigures(mc, ref);
     scope.run(loopFrames(mc["ment"], arrMentAnim, 800ms));
     scope.run(loopFrames(mc["smoke"], arrSmokeAnim, 40ms));
     snd.play(bonusGameBackground);
+}
+
+std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
+{
+    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
+    showFigures(*screen, reelGame);
+    return screen;
+}
+
+void Bonus::showFigures(Clip& screen, const GameReel& reelGame)
+{
+    screen["credits"].setNumber(reelGame.credit());
+    screen["betPerLine"].setNumber(reelGame.bets().get_total_bet());
+    screen["lopata"].gotoAndStop(reelGame.bets().extralife() ? lopataReady : lopataSpent);
 }
 
 Bonus::~Bonus()

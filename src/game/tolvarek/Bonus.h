@@ -12,9 +12,15 @@ public:
     explicit Bonus(GameReel& reelGame);
     ~Bonus();
 
+    /// A stand-in for its screen, with the figures that it opens with.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame);
+
     Task<BonusOutcome> play();
 
 private:
+    /// How its screen opens, on the screen or its stand-in.
+    static void showFigures(Clip& screen, const GameReel& reelGame);
+
     Script zekUpAnim();
     Script zekMovieAnim();
     Task<Prize> selectKamen();

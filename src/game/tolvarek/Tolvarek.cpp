@@ -91,6 +91,7 @@ private:
 
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, riskFrame, spin); }
     Task<Money> bonus_game(const SpinResult&) override { return playBonusAndSuperBonus<Bonus, SuperBonus>(*this); }
+    std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
 };
 
 } // namespace

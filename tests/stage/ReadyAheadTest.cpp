@@ -1,0 +1,50 @@
+#include "support/GameTest.h"
+
+namespace slot::test {
+namespace {
+
+struct Bonus {
+    const char* game;
+    int symbol;
+};
+
+class ReadyAheadTest : public GameTest, public testing::WithParamInterface<Bonus> {
+protected:
+    /// One frame of the window, as the desktop draws it.
+    void frame()
+    {
+        advance(Clock::framePeriod);
+        compositor.draw(window);
+    }
+
+    static constexpr QSize window{1302, 876};
+    Compositor compositor{context.stage};
+};
+
+// Its pictures were made in the background while the bonus symbols played, so that the frame only copies them.
+TEST_P(ReadyAheadTest, TheFrameThatOpensABonusMakesNoRaster)
+{
+    const auto [game, symbol] = GetParam();
+    open(game);
+    frame();
+    const QJsonArray matrix{symbol, 1, 2, 3, 4, 5, 0, symbol, 2, 3, 4, 5, 0, 1, symbol};
+    nextSpin(900, {{"matrix", matrix}, {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}});
+    tap("start");
+    do
+        frame();
+    while (!find("game_bonus"));
+    EXPECT_EQ(compositor.rastersMade(), 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window)) << "looks the same as ever";
+
+    advance(Clock::framePeriod);
+    compositor.draw(window / 2);
+    EXPECT_GT(compositor.rastersMade(), 0) << "at a new scale, which nothing made ready";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReadyAheadTest,
+                         testing::Values(Bonus{"Tolvarek", 7}, Bonus{"Mirvendel", 7}, Bonus{"Brasmolt", 8},
+                                         Bonus{"Quenvisk", 8}),
+                         [](const auto& bonus) { return std::string(bonus.param.game); });
+
+} // namespace
+} // namespace slot::test
