@@ -1,3 +1,4 @@
+#include "stage/Animation.h"
 #include "support/GameTest.h"
 
 namespace slot::test {
@@ -21,7 +22,7 @@ protected:
     Compositor compositor{context.stage};
 };
 
-// Its pictures were made in the background while the bonus symbols played, so that the frame only copies them.
+// Its pictures were made in the background while the reels stopped, so that the frame only copies them.
 TEST_P(ReadyAheadTest, TheFrameThatOpensABonusMakesNoRaster)
 {
     const auto [game, symbol] = GetParam();
@@ -39,6 +40,26 @@ TEST_P(ReadyAheadTest, TheFrameThatOpensABonusMakesNoRaster)
     advance(Clock::framePeriod);
     compositor.draw(window / 2);
     EXPECT_GT(compositor.rastersMade(), 0) << "at a new scale, which nothing made ready";
+}
+
+// A figure whose limbs turn anew on every entry.
+TEST_F(ReadyAheadTest, EachEntryOfAFrameAnimationWasMadeWhileTheOneBeforeShowed)
+{
+    constexpr FrameTable collapse{range(2, 36)};
+    open("Tolvarek");
+    const std::unique_ptr<Clip> figure = game()->open("TolvBonusCollapse", "figure");
+    frame();
+    EXPECT_GT(compositor.rastersMade(), 0);
+
+    Scope scope(clock);
+    scope.run(frames(*figure, collapse, 50ms));
+    int made = 0;
+    while (figure->currentFrame() < 36) {
+        frame();
+        made += compositor.rastersMade();
+    }
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReadyAheadTest,
