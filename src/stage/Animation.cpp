@@ -81,7 +81,7 @@ Script frames(Clip& clip, const FrameTable& table, Duration period, Tick onTick)
     int tick = 0;
     std::unique_ptr<Clip> upcoming; // made ready while the entry before shows
     for (const int frame : table) {
-        upcoming = frame == clip.currentFrame() ? nullptr : clip.rehearse(frame);
+        upcoming = frame == clip.currentFrame() || !clip.onScreen() ? nullptr : clip.rehearse(frame);
         co_await wait(period);
         clip.gotoAndStop(frame);
         if (onTick)
