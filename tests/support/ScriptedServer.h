@@ -44,7 +44,7 @@ public:
     standin::Server rules;
     std::vector<Call> calls;
     int probeStatus = HttpResponse::ok; ///< of every HEAD and GET
-    Duration probeDelay{}; ///< before each of them is answered
+    Duration probeDelay{};              ///< before each of them is answered
     /// Sees every call last, and may change its fate.
     std::function<void(Call&)> network;
 
