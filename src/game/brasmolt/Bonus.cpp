@@ -29,9 +29,7 @@ Bonus::Bonus(GameReel& reelGame, std::vector<int> prizeArr) : SideGame(reelGame,
 
 std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
 {
-    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
-    showFigures(*screen, reelGame);
-    return screen;
+    return SideGame::rehearse(reelGame, frame, showFigures);
 }
 
 void Bonus::showFigures(Clip& screen, const GameReel& reelGame)

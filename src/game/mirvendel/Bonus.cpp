@@ -42,9 +42,7 @@ Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
 
 std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
 {
-    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
-    showFigures(*screen, reelGame);
-    return screen;
+    return SideGame::rehearse(reelGame, frame, showFigures);
 }
 
 void Bonus::showFigures(Clip& screen, const GameReel& reelGame)

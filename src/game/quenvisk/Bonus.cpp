@@ -18,10 +18,10 @@ Bonus::Bonus(GameReel& reelGame) : SideGame(reelGame, frame)
 
 std::unique_ptr<Clip> Bonus::rehearse(GameReel& reelGame)
 {
-    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
-    showFigures(*screen, reelGame);
-    (*screen)["loading"].show(); // the gates, which open first
-    return screen;
+    return SideGame::rehearse(reelGame, frame, [](Clip& screen, const GameReel& game) {
+        showFigures(screen, game);
+        screen["loading"].show(); // the gates, which open first
+    });
 }
 
 void Bonus::showFigures(Clip& screen, const GameReel& reelGame)

@@ -14,10 +14,11 @@ SideGame::SideGame(GameReel& reelGame, const Frame& frame)
     place(mc, frame);
 }
 
-std::unique_ptr<Clip> SideGame::rehearse(GameReel& reelGame, const Frame& frame)
+std::unique_ptr<Clip> SideGame::rehearse(GameReel& reelGame, const Frame& frame, Dress dress)
 {
     std::unique_ptr<Clip> screen = holderOf(reelGame, frame).rehearse(frame.screen);
     place(*screen, frame);
+    dress(*screen, reelGame);
     return screen;
 }
 

@@ -21,8 +21,12 @@ public:
         JackpotRefresh jackpot = JackpotRefresh::always;
     };
 
-    /// A stand-in for the screen that a game of this frame opens, placed as that will be: see `Clip::rehearse`.
-    static std::unique_ptr<Clip> rehearse(GameReel& reelGame, const Frame& frame);
+    /// How a screen opens, on the screen itself or on its stand-in.
+    using Dress = void (*)(Clip& screen, const GameReel& reelGame);
+
+    /// A stand-in for the screen that a game of this frame opens, placed and dressed as that will be: see
+    /// `Clip::rehearse`.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame, const Frame& frame, Dress dress);
 
 protected:
     /// One step of a bonus: a prize, and its multiple of the total bet.
