@@ -2,6 +2,8 @@
 
 #include "desktop/Settings.h"
 
+#include <QSize>
+
 #include <chrono>
 
 namespace slot::bench {
@@ -25,6 +27,8 @@ inline double percentile(std::vector<double> values, double share)
 /// The cost of each frame in a 1920 × 1080 window, with the client on the virtual clock: "copy MS", the time of one
 /// full-screen copy to compare them with, and then a table row for each scene.
 void measureFrames();
+/// The same scenes in a window of this size, printing a hash of every frame that draws anything instead of its cost.
+void hashFrames(QSize size);
 
 // These print "NAME VALUE" lines for scripts/bench, which starts them several times and compares.
 

@@ -3,6 +3,7 @@
 #include "support/Client.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QWindow>
 
@@ -51,9 +52,10 @@ const Scene scenes[] = {
 /// A client in a window. A frame is one step of its clock with everything that this draws and hands to the screen.
 class Screen : QObject {
 public:
-    Screen()
+    /// With `hashing`, prints a hash of each frame's pixels, so that two builds can be shown to draw the same.
+    explicit Screen(QSize size = fullHd, bool hashing = false) : hashing_(hashing)
     {
-        view_.resize(fullHd);
+        view_.resize(size);
         view_.installEventFilter(this);
         view_.show();
         while (!view_.windowHandle()->isExposed())
@@ -69,8 +71,11 @@ public:
             const Stopwatch watch;
             client.advance(Clock::framePeriod);
             QApplication::processEvents();
-            if (painted_)
-                costs.push_back(watch.ms());
+            if (!painted_)
+                continue;
+            costs.push_back(watch.ms());
+            if (hashing_)
+                printHash();
         }
         return costs;
     }
@@ -84,6 +89,13 @@ public:
     test::Client client;
 
 private:
+    void printHash()
+    {
+        const QImage picture = view_.grab().toImage();
+        const QByteArrayView pixels(picture.constBits(), picture.sizeInBytes());
+        std::printf("%s\n", QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex().constData());
+    }
+
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
         painted_ |= event->type() == QEvent::Paint;
@@ -91,6 +103,7 @@ private:
     }
 
     StageView view_{client.context.stage};
+    bool hashing_;
     bool painted_ = false;
 };
 
@@ -162,6 +175,19 @@ std::vector<double> playBonus(Screen& screen, const Scene& scene)
 }
 
 } // namespace
+
+void hashFrames(QSize size)
+{
+    for (const Scene& scene : scenes) {
+        Screen screen(size, true);
+        std::printf("%s\n", scene.game);
+        screen.client.start();
+        screen.client.tapTile(scene.game);
+        screen.runFor(2s);
+        spinThreeTimes(screen);
+        playBonus(screen, scene);
+    }
+}
 
 void measureFrames()
 {

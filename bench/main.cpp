@@ -1,4 +1,4 @@
-// slot-bench frames | GAME FLAGS... | endurance FLAGS...; scripts/bench runs them all.
+// slot-bench frames | hashes [WIDTH HEIGHT] | GAME FLAGS... | endurance FLAGS...; scripts/bench runs all but hashes.
 #include "Bench.h"
 #include "desktop/Desktop.h"
 
@@ -12,6 +12,11 @@ int main(int argc, char** argv)
     const QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     const QString what = arguments.size() > 1 ? arguments.takeAt(1) : "frames";
+    if (what == "hashes") {
+        const bool sized = arguments.size() > 2;
+        bench::hashFrames(sized ? QSize(arguments[1].toInt(), arguments[2].toInt()) : QSize(1920, 1080));
+        return 0;
+    }
     const Settings settings = readSettings(arguments);
 
     if (what == "frames")
