@@ -61,6 +61,7 @@ void LobbyApp::ExitCurrentGameYes()
 {
     whileInGame_.clear();
     game_.reset();
+    context.stage.library().pictures().shed();
     clip().show();
 }
 

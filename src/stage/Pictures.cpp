@@ -28,6 +28,15 @@ void SvgFile::use(const std::function<void(QSvgRenderer&)>& work)
     freed_.notify_one();
 }
 
+void SvgFile::shed()
+{
+    const std::scoped_lock lock(busy_);
+    const bool noneBusy = std::ssize(idle_) == made_;
+    const std::size_t kept = noneBusy && !idle_.empty() ? 1 : 0;
+    made_ -= int(idle_.size() - kept);
+    idle_.resize(kept);
+}
+
 Picture::Picture(Pictures& store, QString fileName, QString id)
     : store_(store),
       fileName_(std::move(fileName)),
@@ -73,6 +82,12 @@ void Pictures::read(std::span<const Picture* const> pictures)
                     picture->bounds_ = svg.boundsOnElement(picture->id_);
         });
     });
+}
+
+void Pictures::shed()
+{
+    for (auto& [name, file] : files_)
+        file.shed();
 }
 
 } // namespace slot

@@ -24,6 +24,8 @@ public:
 
     /// Calls `work` with a renderer that no other thread uses meanwhile, and that has read the file if it can.
     void use(const std::function<void(QSvgRenderer&)>& work);
+    /// Drops the renderers that nothing uses, but one.
+    void shed();
 
 private:
     QString path_;
@@ -63,6 +65,9 @@ public:
 
     /// Reads and measures those of them that are new, their files side by side.
     void read(std::span<const Picture* const> pictures);
+    /// Keeps one renderer of each file that has been read. The others were made for drawings side by side, which a
+    /// screen that has gone may never need again.
+    void shed();
 
 private:
     friend Picture;

@@ -1,0 +1,66 @@
+#include "stage/Pictures.h"
+
+#include "stage/Art.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+#include <thread>
+
+namespace slot::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Has that many threads draw from the file at once, and calls `meanwhile` while they all hold a renderer. Gives
+/// whether they all got one. Those that wait are let go as soon as they get theirs; those that never would are left
+/// waiting, holding what they use, so that a file whose renderers are lost fails the test instead of hanging it.
+bool drawSideBySide(
+    const std::shared_ptr<SvgFile>& file, int threads, const std::function<void()>& meanwhile = [] {})
+{
+    struct Shared {
+        std::atomic<int> holding = 0;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
+    const auto shared = std::make_shared<Shared>();
+    std::vector<std::thread> drawing;
+    for (int i = 0; i < threads; ++i)
+        drawing.emplace_back([file, shared] {
+            file->use([&](QSvgRenderer& svg) {
+                EXPECT_TRUE(svg.isValid());
+                ++shared->holding;
+                shared->released.wait();
+            });
+        });
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return condition();
+    };
+    const bool all = waitFor([&] { return shared->holding == threads; });
+    if (all)
+        meanwhile();
+    shared->release.set_value();
+    const bool finished = waitFor([&] { return file.use_count() == 1; });
+    for (std::thread& thread : drawing)
+        finished ? thread.join() : thread.detach();
+    return all && finished;
+}
+
+TEST(SvgFile, DrawsAsManyAtOnceAfterItsSpareRenderersAreShed)
+{
+    const Art art("");
+    const auto file = std::make_shared<SvgFile>(art.root() + "/yard/art.svg");
+    ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
+    // Two renderers idle and two in use: only the idle ones go, and the two in use come back.
+    ASSERT_TRUE(drawSideBySide(file, 2, [&file] { file->shed(); }));
+    file->shed(); // none in use: one is kept
+    ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
+    ASSERT_TRUE(drawSideBySide(file, 1, [&file] { file->shed(); }));
+    ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
+}
+
+} // namespace
+} // namespace slot::test
