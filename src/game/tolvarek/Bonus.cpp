@@ -143,6 +143,9 @@ Script Bonus::zekZavalAnim(Clip& row)
     fright.show();
     zek_.hide();
     row.hide();
+    // Both come in one frame, with the heap much larger than a frame can draw.
+    const std::unique_ptr<Clip> ducking = fright.rehearse(frightDucking);
+    const std::unique_ptr<Clip> collapse = mc["zavalLoss"].rehearse(*arrZavalLossAnim.begin());
     co_await wait(200ms);
 
     fright.gotoAndStop(frightDucking);
