@@ -62,6 +62,8 @@ Task<BonusOutcome> Bonus::play()
     for (int attempt = 1; attempt <= rubbleRows && !buried; ++attempt) {
         co_await zekMovieAnim();
         const Prize prize = co_await selectKamen();
+        // A loss shows the fright at once, in a pose of its own.
+        const std::unique_ptr<Clip> fright = prize.win > 0 ? nullptr : mc["fright"].rehearse(frightAlarmed);
         co_await upperKamenAnim();
 
         Clip& row = mc["zaval"].at("row", attempt);
