@@ -23,8 +23,12 @@ StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(st
     });
 
     // A new screen drops the rasters of the last, and the heaps of the threads that made them would keep that memory.
+    // Handing it back takes milliseconds, which a frame on this thread would wait for.
     tidying_.setSingleShot(true);
-    tidying_.callOnTimeout([] { malloc_trim(0); });
+    tidying_.callOnTimeout([this] {
+        if (!tidied_.valid() || tidied_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            tidied_ = std::async(std::launch::async, [] { malloc_trim(0); });
+    });
 }
 
 bool StageView::event(QEvent* event)

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <future>
 #include <optional>
 
 class QTouchEvent;
@@ -44,6 +45,7 @@ private:
     Compositor compositor_{stage_};
     QTimer refreshing_;
     QTimer tidying_;
+    std::future<void> tidied_; ///< waited for on leaving, as it runs on a thread of its own
     Handle watching_;
     std::optional<Contact> contact_;
 };

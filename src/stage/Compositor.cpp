@@ -3,6 +3,7 @@
 #include "stage/Parallel.h"
 
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 namespace slot {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr qsizetype cachedScreenfuls = 7;
 constexpr int pixelsPerBand = 250'000;
+constexpr int pixelsPerStrip = 80'000;
 
 QRegion regionOf(const QRectF& mask, const QTransform& toPixels)
 {
@@ -82,6 +84,8 @@ Compositor::Placement Compositor::entered(const Clip& clip, Placement placement,
     placement = placed(clip, std::move(placement));
     if ((!clip.visible() && !asShown) || placement.opacity == 0)
         placement.within = {};
+    if (placement.within.isEmpty()) // nothing of it shows, so there is nothing to cut
+        return placement;
     if (clip.mask())
         placement.within &= regionOf(*clip.mask(), placement.toPixels);
     if (clip.stencil())
@@ -204,12 +208,22 @@ std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Pla
 
 QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const
 {
-    std::unordered_map<const Clip*, const Layer*> gone;
-    for (const Layer& layer : layers_)
-        gone[layer.clip] = &layer;
-
+    // Most frames have the same clips in the same order, which pair off without a lookup.
     QRegion changed;
-    for (const Layer& layer : layers) {
+    std::size_t paired = 0;
+    for (; paired < std::min(layers.size(), layers_.size()) && layers[paired].clip == layers_[paired].clip; ++paired) {
+        const Layer& now = layers[paired];
+        const Layer& before = layers_[paired];
+        if (!(now == before)) {
+            changed += now.region.boundingRect();
+            changed += before.region.boundingRect();
+        }
+    }
+
+    std::unordered_map<const Clip*, const Layer*> gone;
+    for (const Layer& layer : std::span(layers_).subspan(paired))
+        gone[layer.clip] = &layer;
+    for (const Layer& layer : std::span(layers).subspan(paired)) {
         if (const auto before = gone.find(layer.clip); before != gone.end() && *before->second == layer)
             gone.erase(before);
         else
@@ -225,15 +239,28 @@ void Compositor::compose(const QRegion& changed)
     const QRect box = changed.boundingRect();
     if (box.isEmpty())
         return;
-    const int bands = std::min(1 + box.width() * box.height() / pixelsPerBand, QThread::idealThreadCount());
-    uchar* const bits = picture_.bits();
-    inParallel(bands, [&](std::size_t band) {
-        const int top = box.top() + box.height() * int(band) / bands;
-        const int bottom = box.top() + box.height() * int(band + 1) / bands;
+    const int threads = QThread::idealThreadCount();
+    const int bands = std::min(1 + box.width() * box.height() / pixelsPerBand, threads);
+    // Each band is drawn in strips side by side, each in the coordinates of its band, where a turned layer is sampled
+    // alike however the band is split.
+    std::vector<std::pair<QRect, QRect>> strips; // a band, and the rows of it to draw
+    for (int band = 0; band < bands; ++band) {
+        const int top = box.top() + box.height() * band / bands;
+        const int bottom = box.top() + box.height() * (band + 1) / bands;
         const QRect rows(0, top, picture_.width(), bottom - top);
-        if (!rows.isEmpty())
-            composeBand(QImage(bits + top * picture_.bytesPerLine(), rows.width(), rows.height(), picture_.format()),
-                        rows.topLeft(), changed & rows);
+        const int pieces = std::min(1 + box.width() * rows.height() / pixelsPerStrip, threads / bands);
+        for (int piece = 0; piece < pieces; ++piece) {
+            const int from = top + rows.height() * piece / pieces;
+            const int to = top + rows.height() * (piece + 1) / pieces;
+            if (to > from)
+                strips.emplace_back(rows, QRect(0, from, picture_.width(), to - from));
+        }
+    }
+    uchar* const bits = picture_.bits();
+    inParallel(strips.size(), [&](std::size_t index) {
+        const auto& [rows, strip] = strips[index];
+        composeBand(QImage(bits + rows.top() * picture_.bytesPerLine(), rows.width(), rows.height(), picture_.format()),
+                    rows.topLeft(), changed & strip);
     });
 }
 
@@ -242,6 +269,8 @@ void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const
     // From the top down, to find what shows; then from the bottom up, to draw it.
     std::vector<std::pair<const Layer*, QRegion>> showing;
     for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+        if (!open.boundingRect().intersects(layer->region.boundingRect()))
+            continue;
         const QRegion shown = open & layer->region;
         if (shown.isEmpty())
             continue;

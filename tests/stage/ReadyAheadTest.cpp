@@ -18,6 +18,15 @@ protected:
         compositor.draw(window);
     }
 
+    /// Frames until that holds, and the rasters that the frame in which it first held had to make.
+    int framesUntil(const std::function<bool()>& done)
+    {
+        do
+            frame();
+        while (!done());
+        return compositor.rastersMade();
+    }
+
     static constexpr QSize window{1302, 876};
     Compositor compositor{context.stage};
 };
@@ -59,6 +68,43 @@ TEST_F(ReadyAheadTest, EachEntryOfAFrameAnimationWasMadeWhileTheOneBeforeShowed)
         made += compositor.rastersMade();
     }
     EXPECT_EQ(made, 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+// Whatever shows at once in the middle of a bonus, a pose, a collapse, a message or a card, was made while the frames
+// before it showed.
+TEST_F(ReadyAheadTest, TolvarekMadeItsCollapseBeforeItsFrame)
+{
+    open("Tolvarek");
+    frame();
+    nextSpin(900, {{"matrix", QJsonArray{7, 1, 2, 3, 4, 5, 0, 7, 2, 3, 4, 5, 0, 1, 7}}});
+    tap("start");
+    framesUntil([this] { return find("game_bonus") && enabledButtons().contains("start"); });
+    server.reply("startBonusGame", {{"win", 0}});
+    tap("start");
+    EXPECT_EQ(framesUntil([this] { return shows("game_bonus.fright"); }), 0);
+    EXPECT_EQ(framesUntil([this] { return shows("game_bonus.zavalLoss"); }), 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+TEST_F(ReadyAheadTest, BrasmoltMadeItsMessagesAndCardsBeforeTheirFrames)
+{
+    open("Brasmolt");
+    const auto press = [this](const QString& button) {
+        framesUntil([&] { return enabledButtons().contains(button); });
+        tap(button);
+    };
+    nextSpin(900, {{"matrix", QJsonArray{8, 1, 2, 3, 4, 5, 0, 8, 2, 3, 4, 5, 0, 1, 8}},
+                   {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}});
+    press("start");
+    framesUntil([this] { return find("game_bonus"); });
+    press("line1");
+    press("line3");
+    EXPECT_EQ(framesUntil([this] { return clip("game_bonus.msg").currentFrame() == 7; }), 0) << "staking";
+    server.reply("startBonusGame", {{"xBet", 2}});
+    press("line1");
+    EXPECT_EQ(framesUntil([this] { return clip("game_bonus.msg").currentFrame() == 3; }), 0) << "the cards";
+    EXPECT_EQ(framesUntil([this] { return find("game_bonus.cards1"); }), 0);
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 

@@ -23,6 +23,7 @@ Script Bonus::playBarrels()
         std::erase(closed, barrel);
         const int item = nextPrize();
         explodeBarrel(barrel);
+        const std::unique_ptr<Clip> content = mc.at("tiles", barrel).rehearse(item + 1);
         co_await wait(800ms);
         if (item != empty) {
             co_await openBarrel(barrel, item);

@@ -46,10 +46,13 @@ Bonus::~Bonus()
 
 Task<Money> Bonus::play()
 {
+    // Each stage's message shows whole at once, between two frames.
+    const std::unique_ptr<Clip> stakingMessage = mc["msg"].rehearse(stakeItems);
     co_await wait(untilBarrels);
     co_await playBarrels();
     if (openedBarrels_.empty())
         co_return 0;
+    const std::unique_ptr<Clip> cardsMessage = mc["msg"].rehearse(guessCard);
     const bool toCards = co_await playTiles();
     if (toCards)
         co_await playCards();

@@ -28,9 +28,13 @@ Script Bonus::playCards()
 
     for (int attempt = 1;; ++attempt) {
         devil_.restart(devilRiskAnim());
+        const QPointF cardPlace(20.0 + 45 * attempt, 230);
+        const std::unique_ptr<Clip> nextCard = mc.rehearse("CardBonusBrasmolt");
+        nextCard->moveTo(cardPlace);
+        nextCard->gotoAndStop(cardFaceDown);
         co_await wait(untilCardLies);
         Clip& card = mc.add("CardBonusBrasmolt", "cards" + QString::number(attempt));
-        card.moveTo({20.0 + 45 * attempt, 230});
+        card.moveTo(cardPlace);
         card.gotoAndStop(cardFaceDown);
 
         const int option = co_await selectCard(card);

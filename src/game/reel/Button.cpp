@@ -65,13 +65,13 @@ void Button::remove_events()
 void Button::enable_all()
 {
     for (auto& [name, key] : buttons_)
-        key.set_enabled(true);
+        set_enabled(key, true);
 }
 
 void Button::disable_all()
 {
     for (auto& [name, key] : buttons_)
-        key.set_enabled(false);
+        set_enabled(key, false);
 }
 
 void Button::push()
@@ -84,7 +84,7 @@ void Button::push()
 void Button::pop()
 {
     for (const auto& [name, saved] : std::exchange(store_events_, {}))
-        (buttons_.at(name) = saved).set_enabled(saved.enabled);
+        set_enabled(buttons_.at(name) = saved, saved.enabled);
 }
 
 void Button::make_button(const QString& name, QPointF place)
@@ -103,18 +103,22 @@ void Button::wire(Clip& clip)
         key.clip->gotoAndStop(held);
         call(key.onDown);
     }));
-    scope_.keep(clip.on(Pointer::release, [&key] {
-        key.set_enabled(key.enabled);
+    scope_.keep(clip.on(Pointer::release, [this, &key] {
+        set_enabled(key, key.enabled);
         if (key.enabled)
             call(key.onUp);
     }));
-    scope_.keep(clip.on(Pointer::releaseOutside, [&key] { key.set_enabled(key.enabled); }));
+    scope_.keep(clip.on(Pointer::releaseOutside, [this, &key] { set_enabled(key, key.enabled); }));
 }
 
-void Button::Key::set_enabled(bool state)
+void Button::set_enabled(Key& key, bool state)
 {
-    enabled = state;
-    clip->gotoAndStop(state ? up : disabled);
+    key.enabled = state;
+    key.clip->gotoAndStop(state ? up : disabled);
+    if (state)
+        upFaces_.erase(key.clip);
+    else if (!upFaces_.contains(key.clip))
+        upFaces_.emplace(key.clip, key.clip->rehearse(up));
 }
 
 } // namespace slot

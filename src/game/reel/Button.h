@@ -35,8 +35,8 @@ public:
     void add_event(const QString& name, HandlerRecord onDown, HandlerRecord onUp = nullptr);
     void remove_events();
 
-    void enable(const QString& name) { buttons_.at(name).set_enabled(true); }
-    void disable(const QString& name) { buttons_.at(name).set_enabled(false); }
+    void enable(const QString& name) { set_enabled(buttons_.at(name), true); }
+    void disable(const QString& name) { set_enabled(buttons_.at(name), false); }
     void enable_all();
     void disable_all();
 
@@ -46,14 +46,13 @@ public:
 
 private:
     struct Key {
-        void set_enabled(bool state);
-
         Clip* clip;
         bool enabled = true;
         HandlerRecord onDown;
         HandlerRecord onUp;
     };
 
+    void set_enabled(Key& key, bool state);
     void make_button(const QString& name, QPointF place);
     void wire(Clip& clip);
 
@@ -62,6 +61,8 @@ private:
     const Table& table_;
     std::map<QString, Key> buttons_;
     std::map<QString, Key> store_events_;
+    /// The faces of the disabled buttons, as they look once enabled: a bonus may enable one long after it last showed.
+    std::map<const Clip*, std::unique_ptr<Clip>> upFaces_;
     Scope scope_;
 };
 

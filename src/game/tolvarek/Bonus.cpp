@@ -62,6 +62,8 @@ Task<BonusOutcome> Bonus::play()
     for (int attempt = 1; attempt <= rubbleRows && !buried; ++attempt) {
         co_await zekMovieAnim();
         const Prize prize = co_await selectKamen();
+        // A loss shows the fright at once, in a pose of its own.
+        const std::unique_ptr<Clip> fright = prize.win > 0 ? nullptr : mc["fright"].rehearse(frightAlarmed);
         co_await upperKamenAnim();
 
         Clip& row = mc["zaval"].at("row", attempt);
@@ -143,6 +145,9 @@ Script Bonus::zekZavalAnim(Clip& row)
     fright.show();
     zek_.hide();
     row.hide();
+    // Both come in one frame, with the heap much larger than a frame can draw.
+    const std::unique_ptr<Clip> ducking = fright.rehearse(frightDucking);
+    const std::unique_ptr<Clip> collapse = mc["zavalLoss"].rehearse(*arrZavalLossAnim.begin());
     co_await wait(200ms);
 
     fright.gotoAndStop(frightDucking);
