@@ -2,9 +2,11 @@
 
 #include "stage/Parallel.h"
 
+#include <chrono>
 #include <cmath>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace slot {
 namespace {
@@ -25,6 +27,91 @@ QRegion regionOf(const QRectF& mask, const QTransform& toPixels)
 QTransform shapeOf(const QTransform& transform)
 {
     return {transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0};
+}
+
+} // namespace
+
+/// The pixels of a box that opaque layers hide, a bit each.
+class Compositor::Hidden {
+public:
+    explicit Hidden(const QRect& box)
+        : box_(box), words_((box.width() + bitsPerWord - 1) / bitsPerWord), bits_(std::size_t(words_) * box.height())
+    {
+    }
+
+    void cover(int y, int left, int right)
+    {
+        eachWord(y, left, right, [](std::uint64_t& word, std::uint64_t mask) {
+            word |= mask;
+            return true;
+        });
+    }
+
+    bool covers(int y, int left, int right)
+    {
+        return eachWord(y, left, right,
+                        [](const std::uint64_t& word, std::uint64_t mask) { return (word & mask) == mask; });
+    }
+
+private:
+    static constexpr int bitsPerWord = 64;
+
+    /// Calls `visit` with each word of that row that holds any of those columns and the bits of them, while it gives
+    /// true.
+    template <typename Visit>
+    bool eachWord(int y, int left, int right, Visit visit)
+    {
+        left -= box_.left();
+        right -= box_.left();
+        std::uint64_t* const row = bits_.data() + std::size_t(y - box_.top()) * std::size_t(words_);
+        for (int word = left / bitsPerWord; left <= right && word <= right / bitsPerWord; ++word) {
+            const int from = std::max(left, word * bitsPerWord) - word * bitsPerWord;
+            const int to = std::min(right, word * bitsPerWord + bitsPerWord - 1) - word * bitsPerWord;
+            const std::uint64_t ones =
+                to - from == bitsPerWord - 1 ? ~std::uint64_t(0) : (std::uint64_t(1) << (to - from + 1)) - 1;
+            if (!visit(row[word], ones << from))
+                return false;
+        }
+        return true;
+    }
+
+    QRect box_;
+    int words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+namespace {
+
+constexpr int backgroundPriority = -1;
+
+/// For each row, its longest run of opaque pixels, as its first and last column.
+std::vector<std::pair<int, int>> opaqueRunsOf(const QImage& image)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int run = 0;
+        int longest = 0;
+        int end = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qAlpha(row[x]) == UINT8_MAX ? run + 1 : 0;
+            end = run > longest ? x : end;
+            longest = std::max(run, longest);
+        }
+        runs.emplace_back(end + 1 - longest, end);
+    }
+    return runs;
+}
+
+/// Qt draws a picture that is only turned or scaled as a thick line, clipped to the bounds of the clip first, so that
+/// its rounding depends on them. One that is also stretched it draws as a path, whose rounding depends on the origin
+/// and the start of each run alone.
+bool sheared(const QTransform& transform)
+{
+    const auto square = [](double a, double b) { return a * a + b * b; };
+    return transform.type() > QTransform::TxScale &&
+           !qFuzzyCompare(square(transform.m11(), transform.m21()), square(transform.m12(), transform.m22())) &&
+           !qFuzzyCompare(square(transform.m11(), transform.m12()), square(transform.m21(), transform.m22()));
 }
 
 bool drawsAnything(const Clip& clip)
@@ -59,10 +146,11 @@ QRect Compositor::draw(QSize pixels)
         layers_.clear(); // they may lie beyond the new picture
     }
     std::vector<Layer> layers = flatten();
+    const bool redrawn = !changed.isEmpty();
     changed += differenceTo(layers);
+    const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, changed.boundingRect());
     layers_ = std::move(layers);
-    compose(changed);
-    return changed.boundingRect();
+    return compose(changed, showing);
 }
 
 Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
@@ -234,34 +322,138 @@ QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const
     return changed;
 }
 
-void Compositor::compose(const QRegion& changed)
+std::optional<QRegion> Compositor::rowsShowing(const std::vector<Layer>& layers, const QRect& box)
+{
+    if (!opaqueRows_.empty()) {
+        std::unordered_set<const Raster*> used;
+        for (const Layer& layer : layers)
+            used.insert(layer.raster.get());
+        std::erase_if(opaqueRows_, [&](const auto& entry) { return !used.contains(entry.first); });
+    }
+
+    const auto anyTurned = [](const std::vector<Layer>& list) { return std::ranges::any_of(list, &Layer::resampled); };
+    if (box.isEmpty() || (!anyTurned(layers) && !anyTurned(layers_)))
+        return std::nullopt;
+
+    std::unordered_map<const Clip*, const Layer*> before;
+    for (const Layer& layer : layers_)
+        before[layer.clip] = &layer;
+    std::unordered_map<const Clip*, const Layer*> after;
+    for (const Layer& layer : layers)
+        after[layer.clip] = &layer;
+    const auto kept = [](const std::unordered_map<const Clip*, const Layer*>& others, const Layer& layer) {
+        const auto other = others.find(layer.clip);
+        return other != others.end() && *other->second == layer;
+    };
+    // Only a turned picture is costly enough to look for what hides it.
+    const auto turned = [&](const std::vector<Layer>& list, const auto& others) {
+        return std::ranges::any_of(list, [&](const Layer& layer) { return layer.resampled() && !kept(others, layer); });
+    };
+    if ((!turned(layers, before) && !turned(layers_, after)) ||
+        std::ranges::any_of(layers, [](const Layer& layer) { return layer.resampled() && !sheared(layer.place); }))
+        return std::nullopt;
+
+    std::vector<bool> shows(std::size_t(box.height()));
+    // From the top down, so that what hides a changed layer is known when it comes.
+    const auto sweep = [&](const std::vector<Layer>& list, const auto& others) {
+        const auto lowest = std::ranges::find_if(list, [&](const Layer& layer) { return !kept(others, layer); });
+        Hidden hidden(box);
+        for (auto layer = list.rbegin(); layer != std::make_reverse_iterator(lowest); ++layer) {
+            const QRect area = layer->region.boundingRect() & box;
+            if (kept(others, *layer)) {
+                if (layer->opacity == 1 && !layer->resampled() && layer->region.rectCount() == 1)
+                    hideBehind(*layer, area, hidden);
+                continue;
+            }
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (!hidden.covers(y, area.left(), area.right()))
+                    shows[std::size_t(y - box.top())] = true;
+        }
+    };
+    sweep(layers, before);
+    sweep(layers_, after);
+
+    QRegion rows;
+    for (int y = 0; y < box.height();) {
+        const int first = y;
+        while (y < box.height() && shows[std::size_t(y)])
+            ++y;
+        if (y > first)
+            rows += QRect(box.left(), box.top() + first, box.width(), y - first);
+        ++y;
+    }
+    return rows;
+}
+
+void Compositor::hideBehind(const Layer& layer, const QRect& area, Hidden& hidden)
+{
+    const Runs* const runs = area.isEmpty() ? nullptr : opaqueRowsOf(layer.raster);
+    if (!runs)
+        return;
+    const QPoint origin = layer.place.map(layer.raster->area.topLeft());
+    for (int y = std::max(area.top(), origin.y()); y <= std::min(area.bottom(), origin.y() + int(runs->size()) - 1);
+         ++y) {
+        const auto [first, last] = (*runs)[std::size_t(y - origin.y())];
+        hidden.cover(y, std::max(first + origin.x(), area.left()), std::min(last + origin.x(), area.right()));
+    }
+}
+
+const Compositor::Runs* Compositor::opaqueRowsOf(const std::shared_ptr<const Raster>& raster)
+{
+    const auto [entry, added] = opaqueRows_.try_emplace(raster.get());
+    if (added) {
+        // Read in the background, since the first frame can do without it.
+        auto found = std::make_shared<std::promise<Runs>>();
+        entry->second = {.raster = raster, .runs = found->get_future().share()};
+        QThreadPool::globalInstance()->start([raster, found] { found->set_value(opaqueRunsOf(raster->image)); },
+                                             backgroundPriority);
+    }
+    const std::shared_future<Runs>& runs = entry->second.runs;
+    return runs.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? &runs.get() : nullptr;
+}
+
+QRect Compositor::compose(const QRegion& changed, const std::optional<QRegion>& showing)
 {
     const QRect box = changed.boundingRect();
     if (box.isEmpty())
-        return;
+        return {};
     const int threads = QThread::idealThreadCount();
     const int bands = std::min(1 + box.width() * box.height() / pixelsPerBand, threads);
-    // Each band is drawn in strips side by side, each in the coordinates of its band, where a turned layer is sampled
-    // alike however the band is split.
-    std::vector<std::pair<QRect, QRect>> strips; // a band, and the rows of it to draw
-    for (int band = 0; band < bands; ++band) {
+    const auto bandRows = [&](int band) {
         const int top = box.top() + box.height() * band / bands;
-        const int bottom = box.top() + box.height() * (band + 1) / bands;
-        const QRect rows(0, top, picture_.width(), bottom - top);
-        const int pieces = std::min(1 + box.width() * rows.height() / pixelsPerStrip, threads / bands);
-        for (int piece = 0; piece < pieces; ++piece) {
-            const int from = top + rows.height() * piece / pieces;
-            const int to = top + rows.height() * (piece + 1) / pieces;
-            if (to > from)
-                strips.emplace_back(rows, QRect(0, from, picture_.width(), to - from));
+        return QRect(0, top, picture_.width(), box.top() + box.height() * (band + 1) / bands - top);
+    };
+    std::vector<std::pair<int, QRect>> parts; // of a band, the rows of it to draw
+    int height = 0;
+    for (int band = 0; band < bands; ++band) {
+        const QRect rows = bandRows(band);
+        for (const QRect& part : showing ? *showing& rows : QRegion(rows)) {
+            parts.emplace_back(band, QRect(0, part.top(), picture_.width(), part.height()));
+            height += part.height();
         }
     }
+    // Each part is drawn in strips side by side, each in the coordinates of its band, where a turned layer is sampled
+    // alike however the band is split. Turned pictures are costly, so their rows are shared among all threads.
+    std::vector<std::pair<int, QRect>> strips;
+    for (const auto& [band, rows] : parts) {
+        const int pieces = std::min(1 + box.width() * rows.height() / pixelsPerStrip, threads / bands);
+        const int strip =
+            showing ? std::max(1, (height + threads - 1) / threads) : (rows.height() + pieces - 1) / pieces;
+        for (int top = rows.top(); top <= rows.bottom(); top += strip)
+            strips.emplace_back(band, QRect(0, top, rows.width(), std::min(strip, rows.bottom() + 1 - top)));
+    }
+
     uchar* const bits = picture_.bits();
     inParallel(strips.size(), [&](std::size_t index) {
-        const auto& [rows, strip] = strips[index];
+        const auto& [band, strip] = strips[index];
+        const QRect rows = bandRows(band);
         composeBand(QImage(bits + rows.top() * picture_.bytesPerLine(), rows.width(), rows.height(), picture_.format()),
                     rows.topLeft(), changed & strip);
     });
+    QRect drawn;
+    for (const auto& [band, rows] : parts)
+        drawn |= rows & box;
+    return drawn;
 }
 
 void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const

@@ -3,6 +3,9 @@
 #include "stage/Rasters.h"
 #include "stage/Stage.h"
 
+#include <future>
+#include <unordered_map>
+
 namespace slot {
 
 /// Keeps a picture of the stage. Each time, it flattens the clips into layers and draws again only where those differ
@@ -67,14 +70,30 @@ private:
     static std::optional<Request> requestOf(const Clip& clip, const Placement& placement);
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
     QRegion differenceTo(const std::vector<Layer>& layers) const;
-    void compose(const QRegion& changed);
+    /// The rows of `box` in which a change can show, when a turned layer changed; none if all of it is to be drawn.
+    std::optional<QRegion> rowsShowing(const std::vector<Layer>& layers, const QRect& box);
+    class Hidden;
+    /// Marks what the opaque rows of an unchanged layer hide, within `area`.
+    void hideBehind(const Layer& layer, const QRect& area, Hidden& hidden);
+    /// Gives the part of the picture that it drew again.
+    QRect compose(const QRegion& changed, const std::optional<QRegion>& showing);
     void composeBand(QImage band, QPoint corner, QRegion open) const;
+
+    /// For each row of a raster, its longest run of opaque pixels, as its first and last column.
+    using Runs = std::vector<std::pair<int, int>>;
+    struct OpaqueRows {
+        std::shared_ptr<const Raster> raster; ///< kept, so that its address names no other
+        std::shared_future<Runs> runs;
+    };
+    /// None until they have been found.
+    const Runs* opaqueRowsOf(const std::shared_ptr<const Raster>& raster);
 
     Stage& stage_;
     QRectF view_;
     QColor background_;
     Rasters rasters_;
-    std::vector<Layer> layers_; // the lowest first
+    std::vector<Layer> layers_;                                // the lowest first
+    std::unordered_map<const Raster*, OpaqueRows> opaqueRows_; // of the layers that hid a turned one
     QImage picture_;
 };
 

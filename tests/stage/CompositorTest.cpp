@@ -1,5 +1,7 @@
 #include "support/GameTest.h"
 
+#include <QThreadPool>
+
 namespace slot::test {
 namespace {
 
@@ -86,6 +88,33 @@ TEST_F(CompositorTest, AStillStageDrawsNothingAndANewSumOnlyItsField)
     const QRect changed = compositor.draw(window);
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_TRUE(QRect(80, 315, 190, 35).contains(changed));
+}
+
+// The lower half of the wheel turns behind the front of the machine, which hides it whole.
+TEST_F(CompositorTest, ATurningPictureIsDrawnAgainOnlyWhereItShows)
+{
+    constexpr QSize wide{1302, 730}; // which stretches the stage more across than down, as most screens do
+    open("Quenvisk");
+    spinToBonus(991, 8);
+    advanceUntil([this] { return enabledButtons().contains("line1"); });
+    compositor.draw(wide);
+    server.reply("startBonusGame", {{"state", 1}, {"xBet", 5}});
+    tap("line1");
+    const Clip& wheel = *find("game_bonus.bonus_rotate");
+    while (!wheel.transform().isRotating()) {
+        advance(Clock::framePeriod);
+        compositor.draw(wide);
+    }
+    QThreadPool::globalInstance()->waitForDone(); // until it has seen what hides the wheel
+
+    for (int frame = 0; frame < 10; ++frame) {
+        advance(Clock::framePeriod);
+        const QRect drawn = compositor.draw(wide);
+        ASSERT_TRUE(wheel.transform().isRotating());
+        EXPECT_FALSE(drawn.isEmpty());
+        EXPECT_LT(drawn.bottom(), wide.height() * 3 / 5) << "nothing from the bar across the machine down";
+    }
+    EXPECT_EQ(differences(compositor.picture(), snapshot(context.stage, wide)), 0);
 }
 
 } // namespace

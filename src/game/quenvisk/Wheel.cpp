@@ -25,7 +25,8 @@ constexpr double swing = 34;
 
 Script Bonus::playWheel()
 {
-    const Handle flicker = mc.stage().keepReady(mc["bg_bonus_anim"]); // behind the wheel while it turns
+    const Handle flicker = mc.stage().keepReady(mc["bg_bonus_anim"]);            // behind the wheel while it turns
+    const Handle gameOver = mc.stage().keepReady(mc["bonus_infotext_gameover"]); // on the frame after the last turn
     snd.play(bonusBackground);
     for (int pulls = 0; pulls < ropes; ++pulls) {
         const int rope = co_await pickRope(pulls > 0);
