@@ -9,6 +9,7 @@ namespace slot {
 namespace {
 
 constexpr std::array nativeGames{&Tolvarek, &Mirvendel, &Brasmolt, &Quenvisk};
+constexpr auto headerClass = "MenuHeader";
 
 } // namespace
 
@@ -20,16 +21,22 @@ LobbyApp::LobbyApp(Context& shared) : AppRoot(shared, "LobbyApp", {}), whileInGa
 Script LobbyApp::appStart()
 {
     const auto loadingApp = addLoadingPage("LoadingApp");
+    const auto standIns = rehearseLobby();
     Init auth(*this);
     const Configuration config = co_await auth.init();
 
     listGame_.emplace(clip(), config.arrGameList, [this](const QString& name) { selectGame(name); });
     Footer& footer = footerMenu_.emplace(*this);
-    clip().add("MenuHeader", "headerMenu");
+    clip().add(headerClass, "headerMenu");
     footer.showCountgame(listGame_->countgame());
     footer.showCredit(config.balance);
     footer.showJackpot(config.jackpot);
     push_.emplace(*this, footer);
+}
+
+std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
+{
+    return {clip().rehearse(Footer::className), clip().rehearse(headerClass)};
 }
 
 void LobbyApp::selectGame(const QString& name)

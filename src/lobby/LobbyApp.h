@@ -17,6 +17,9 @@ private:
     void selectGame(const QString& name);
     Script ExitCurrentGame();
     void ExitCurrentGameYes();
+    /// Stand-ins for what the lobby shows, in the same place, whatever its configuration: the footer and the header.
+    /// Their pictures are drawn while the account and the configuration are awaited.
+    std::array<std::unique_ptr<Clip>, 2> rehearseLobby();
 
     std::optional<GameList> listGame_;
     std::optional<Footer> footerMenu_;

@@ -121,14 +121,21 @@ void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QR
     add(ahead_, drawing.file, {kept.ahead, toPixels, drawing.prepare(), std::move(made)});
 }
 
-void Rasters::finish(qsizetype budget)
+void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
 {
-    const bool aheadStarted = startAhead();
     const Batch files = std::exchange(jobs_, {});
     madeLast_ = 0;
     for (const Group& group : files)
         madeLast_ += int(group.jobs.size());
-    inParallel(files.size(), [&files](std::size_t index) { run(files[index]); });
+    // After the frame's own, so that those made ahead take only the threads that these leave free.
+    bool aheadStarted = false;
+    inParallel(
+        files.size(), [&files](std::size_t index) { run(files[index]); },
+        [&] {
+            if (meanwhile)
+                meanwhile();
+            aheadStarted = startAhead();
+        });
     for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
         made.wait();
     if (!files.empty() || aheadStarted)

@@ -62,6 +62,18 @@ TEST_F(ReadyAheadTest, EachEntryOfAFrameAnimationWasMadeWhileTheOneBeforeShowed)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
+// Its header and footer were drawn while the configuration came.
+TEST_F(ReadyAheadTest, TheLobbyLooksAsEverThoughMuchOfItWasDrawnBeforeItCame)
+{
+    server.delay("getConfig", 1s);
+    start();
+    frame();
+    advance(1s);
+    frame();
+    ASSERT_TRUE(find("LobbyApp.menu"));
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
 INSTANTIATE_TEST_SUITE_P(, ReadyAheadTest,
                          testing::Values(Bonus{"Tolvarek", 7}, Bonus{"Mirvendel", 7}, Bonus{"Brasmolt", 8},
                                          Bonus{"Quenvisk", 8}),
