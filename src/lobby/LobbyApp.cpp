@@ -32,11 +32,18 @@ Script LobbyApp::appStart()
     footer.showCredit(config.balance);
     footer.showJackpot(config.jackpot);
     push_.emplace(*this, footer);
+    rehearseLoading();
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
 {
     return {clip().rehearse(Footer::className), clip().rehearse(headerClass)};
+}
+
+void LobbyApp::rehearseLoading()
+{
+    for (const NativeGame* game : nativeGames)
+        loadingBackdrops_.push_back(clip().rehearse(game->loadingBackdrop));
 }
 
 void LobbyApp::selectGame(const QString& name)
@@ -49,6 +56,7 @@ void LobbyApp::selectGame(const QString& name)
         return webGame_.startWebView(name);
 
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
+    loadingBackdrops_.clear();
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
 }
@@ -69,6 +77,7 @@ void LobbyApp::ExitCurrentGameYes()
     whileInGame_.clear();
     game_.reset();
     clip().show();
+    rehearseLoading();
 }
 
 } // namespace slot

@@ -125,8 +125,12 @@ void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
 {
     const Batch files = std::exchange(jobs_, {});
     madeLast_ = 0;
-    for (const Group& group : files)
+    pixelsMadeLast_ = 0;
+    for (const Group& group : files) {
         madeLast_ += int(group.jobs.size());
+        for (const Job& job : group.jobs)
+            pixelsMadeLast_ += pixelsOf(job.raster->area);
+    }
     // After the frame's own, so that those made ahead take only the threads that these leave free.
     bool aheadStarted = false;
     inParallel(

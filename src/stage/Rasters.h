@@ -49,8 +49,9 @@ public:
     /// they are drawn; what it asks to `ready` is made after them.
     void finish(qsizetype budget, const std::function<void()>& meanwhile = {});
 
-    /// How many rasters the last `finish` had to make itself.
+    /// How many rasters the last `finish` had to make itself, and how many pixels they hold.
     int madeLast() const { return madeLast_; }
+    qsizetype pixelsMadeLast() const { return pixelsMadeLast_; }
 
 private:
     struct Id {
@@ -106,6 +107,7 @@ private:
     std::vector<std::shared_future<void>> awaited_;
     std::vector<std::future<void>> running_; // of the background
     int madeLast_ = 0;
+    qsizetype pixelsMadeLast_ = 0;
 };
 
 } // namespace slot
