@@ -13,7 +13,8 @@ constexpr auto headerClass = "MenuHeader";
 
 } // namespace
 
-LobbyApp::LobbyApp(Context& shared) : AppRoot(shared, "LobbyApp", {}), whileInGame_(clock()), scope_(clock())
+LobbyApp::LobbyApp(Context& shared)
+    : AppRoot(shared, "LobbyApp", {}), whileInGame_(clock()), rehearsing_(clock()), scope_(clock())
 {
     scope_.run(appStart());
 }
@@ -32,7 +33,7 @@ Script LobbyApp::appStart()
     footer.showCredit(config.balance);
     footer.showJackpot(config.jackpot);
     push_.emplace(*this, footer);
-    rehearseLoading();
+    rehearsing_.run(rehearseLoading());
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
@@ -40,8 +41,9 @@ std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
     return {clip().rehearse(Footer::className), clip().rehearse(headerClass)};
 }
 
-void LobbyApp::rehearseLoading()
+Script LobbyApp::rehearseLoading()
 {
+    co_await nextFrame(); // once the lobby is drawn, which must not wait for these
     for (const NativeGame* game : nativeGames)
         loadingBackdrops_.push_back(clip().rehearse(game->loadingBackdrop));
 }
@@ -56,6 +58,7 @@ void LobbyApp::selectGame(const QString& name)
         return webGame_.startWebView(name);
 
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
+    rehearsing_.clear();
     loadingBackdrops_.clear();
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
@@ -77,7 +80,7 @@ void LobbyApp::ExitCurrentGameYes()
     whileInGame_.clear();
     game_.reset();
     clip().show();
-    rehearseLoading();
+    rehearsing_.run(rehearseLoading());
 }
 
 } // namespace slot

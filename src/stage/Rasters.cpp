@@ -208,6 +208,12 @@ bool Rasters::startAhead()
 
 void Rasters::trim(qsizetype budget)
 {
+    // Made ahead for something that nothing readies any more, and that did not show: it is not coming.
+    for (Kept& kept : kept_)
+        if (kept.ahead && kept.lastRound < round_)
+            kept.ahead = {}, kept.aheadMade = {};
+    kept_.removeIf([](const auto& entry) { return !entry.value().raster && !entry.value().ahead; });
+
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
     for (const Kept& kept : std::as_const(kept_)) // by their areas, since an image may be in the making
         for (const auto& raster : {kept.raster, kept.ahead})
