@@ -13,15 +13,14 @@ constexpr auto headerClass = "MenuHeader";
 
 } // namespace
 
-LobbyApp::LobbyApp(Context& shared)
-    : AppRoot(shared, "LobbyApp", {}), whileInGame_(clock()), rehearsing_(clock()), scope_(clock())
+LobbyApp::LobbyApp(Context& shared) : AppRoot(shared, "LobbyApp", {}), whileInGame_(clock()), scope_(clock())
 {
     scope_.run(appStart());
 }
 
 Script LobbyApp::appStart()
 {
-    const auto loadingApp = addLoadingPage("LoadingApp");
+    auto loadingApp = addLoadingPage("LoadingApp");
     const auto standIns = rehearseLobby();
     Init auth(*this);
     const Configuration config = co_await auth.init();
@@ -33,7 +32,10 @@ Script LobbyApp::appStart()
     footer.showCredit(config.balance);
     footer.showJackpot(config.jackpot);
     push_.emplace(*this, footer);
-    rehearsing_.run(rehearseLoading());
+
+    loadingApp.reset();
+    co_await nextFrame(); // once the lobby is drawn, which must not wait for these
+    rehearseLoading();
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
@@ -41,9 +43,10 @@ std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
     return {clip().rehearse(Footer::className), clip().rehearse(headerClass)};
 }
 
-Script LobbyApp::rehearseLoading()
+void LobbyApp::rehearseLoading()
 {
-    co_await nextFrame(); // once the lobby is drawn, which must not wait for these
+    if (game_) // opened before the lobby's first frame
+        return;
     for (const NativeGame* game : nativeGames)
         loadingBackdrops_.push_back(clip().rehearse(game->loadingBackdrop));
 }
@@ -58,7 +61,6 @@ void LobbyApp::selectGame(const QString& name)
         return webGame_.startWebView(name);
 
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
-    rehearsing_.clear();
     loadingBackdrops_.clear();
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
@@ -80,7 +82,7 @@ void LobbyApp::ExitCurrentGameYes()
     whileInGame_.clear();
     game_.reset();
     clip().show();
-    rehearsing_.run(rehearseLoading());
+    rehearseLoading();
 }
 
 } // namespace slot

@@ -21,7 +21,7 @@ private:
     /// Their pictures are drawn while the account and the configuration are awaited.
     std::array<std::unique_ptr<Clip>, 2> rehearseLobby();
     /// Each loading screen waits for one picture of a whole stage, which is drawn while the lobby shows.
-    Script rehearseLoading();
+    void rehearseLoading();
 
     std::optional<GameList> listGame_;
     std::optional<Footer> footerMenu_;
@@ -30,7 +30,6 @@ private:
     std::optional<GameRoot> game_;
     std::vector<std::unique_ptr<Clip>> loadingBackdrops_; ///< while the lobby shows
     Scope whileInGame_;
-    Scope rehearsing_;
     Scope scope_;
 };
 
