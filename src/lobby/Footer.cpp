@@ -4,7 +4,7 @@ namespace slot {
 
 Footer::Footer(AppRoot& root)
     : root_(root),
-      menu_(root.clip().add("MenuFooter", "menu")),
+      menu_(root.clip().add(className, "menu")),
       kassaBtn_(menu_["kassaBtn"]),
       cashier_(root, {.place = Stage::area,
                       .ask = [this](const QString& method) { return switchMode(method); },

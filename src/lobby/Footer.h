@@ -7,6 +7,8 @@ namespace slot {
 /// The bar below the list: the counts and sums, the way into the cashier, and the way out of the application.
 class Footer : Pinned {
 public:
+    static constexpr auto className = "MenuFooter";
+
     explicit Footer(AppRoot& root);
 
     void showCountgame(int count) { menu_["countgame"].setText(QString::number(count) + " IN 1"); }

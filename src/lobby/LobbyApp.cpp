@@ -9,6 +9,7 @@ namespace slot {
 namespace {
 
 constexpr std::array nativeGames{&Tolvarek, &Mirvendel, &Brasmolt, &Quenvisk};
+constexpr auto headerClass = "MenuHeader";
 
 } // namespace
 
@@ -19,17 +20,35 @@ LobbyApp::LobbyApp(Context& shared) : AppRoot(shared, "LobbyApp", {}), whileInGa
 
 Script LobbyApp::appStart()
 {
-    const auto loadingApp = addLoadingPage("LoadingApp");
+    auto loadingApp = addLoadingPage("LoadingApp");
+    const auto standIns = rehearseLobby();
     Init auth(*this);
     const Configuration config = co_await auth.init();
 
     listGame_.emplace(clip(), config.arrGameList, [this](const QString& name) { selectGame(name); });
     Footer& footer = footerMenu_.emplace(*this);
-    clip().add("MenuHeader", "headerMenu");
+    clip().add(headerClass, "headerMenu");
     footer.showCountgame(listGame_->countgame());
     footer.showCredit(config.balance);
     footer.showJackpot(config.jackpot);
     push_.emplace(*this, footer);
+
+    loadingApp.reset();
+    co_await nextFrame(); // once the lobby is drawn, which must not wait for these
+    rehearseLoading();
+}
+
+std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
+{
+    return {clip().rehearse(Footer::className), clip().rehearse(headerClass)};
+}
+
+void LobbyApp::rehearseLoading()
+{
+    if (game_) // opened before the lobby's first frame
+        return;
+    for (const NativeGame* game : nativeGames)
+        loadingBackdrops_.push_back(clip().rehearse(game->loadingBackdrop));
 }
 
 void LobbyApp::selectGame(const QString& name)
@@ -42,6 +61,7 @@ void LobbyApp::selectGame(const QString& name)
         return webGame_.startWebView(name);
 
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
+    loadingBackdrops_.clear();
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
 }
@@ -63,6 +83,7 @@ void LobbyApp::ExitCurrentGameYes()
     game_.reset();
     context.stage.library().pictures().shed();
     clip().show();
+    rehearseLoading();
 }
 
 } // namespace slot

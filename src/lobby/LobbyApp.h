@@ -17,12 +17,18 @@ private:
     void selectGame(const QString& name);
     Script ExitCurrentGame();
     void ExitCurrentGameYes();
+    /// Stand-ins for what the lobby shows, in the same place, whatever its configuration: the footer and the header.
+    /// Their pictures are drawn while the account and the configuration are awaited.
+    std::array<std::unique_ptr<Clip>, 2> rehearseLobby();
+    /// Each loading screen waits for one picture of a whole stage, which is drawn while the lobby shows.
+    void rehearseLoading();
 
     std::optional<GameList> listGame_;
     std::optional<Footer> footerMenu_;
     std::optional<PushChannel> push_;
     WebGame webGame_{*this};
     std::optional<GameRoot> game_;
+    std::vector<std::unique_ptr<Clip>> loadingBackdrops_; ///< while the lobby shows
     Scope whileInGame_;
     Scope scope_;
 };

@@ -252,8 +252,8 @@ std::vector<Compositor::Layer> Compositor::flatten()
     for (const auto& [clip, placement] : leaves)
         if (auto layer = layerOf(*clip, placement))
             layers.push_back(std::move(*layer));
-    readyAhead(toPixels);
-    rasters_.finish(cachedScreenfuls * picture_.sizeInBytes());
+    // While the frame's own rasters are drawn, so that reading the files of what is about to show costs it nothing.
+    rasters_.finish(cachedScreenfuls * picture_.sizeInBytes(), [&] { readyAhead(toPixels); });
     return layers;
 }
 

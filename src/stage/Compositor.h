@@ -21,8 +21,10 @@ public:
     /// Brings the picture up to date, at that size, and gives the box around what has changed in it.
     QRect draw(QSize pixels);
     const QImage& picture() const { return picture_; }
-    /// How many rasters the last `draw` had to make itself, rather than find made or in the making.
+    /// How many rasters the last `draw` had to make itself, rather than find made or in the making, and how many
+    /// pixels they hold.
     int rastersMade() const { return rasters_.madeLast(); }
+    qsizetype pixelsMade() const { return rasters_.pixelsMadeLast(); }
 
 private:
     /// How a clip comes out in the picture.

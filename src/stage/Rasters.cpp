@@ -121,14 +121,25 @@ void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QR
     add(ahead_, drawing.file, {kept.ahead, toPixels, drawing.prepare(), std::move(made)});
 }
 
-void Rasters::finish(qsizetype budget)
+void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
 {
-    const bool aheadStarted = startAhead();
     const Batch files = std::exchange(jobs_, {});
     madeLast_ = 0;
-    for (const Group& group : files)
+    pixelsMadeLast_ = 0;
+    for (const Group& group : files) {
         madeLast_ += int(group.jobs.size());
-    inParallel(files.size(), [&files](std::size_t index) { run(files[index]); });
+        for (const Job& job : group.jobs)
+            pixelsMadeLast_ += pixelsOf(job.raster->area);
+    }
+    // After the frame's own, so that those made ahead take only the threads that these leave free.
+    bool aheadStarted = false;
+    inParallel(
+        files.size(), [&files](std::size_t index) { run(files[index]); },
+        [&] {
+            if (meanwhile)
+                meanwhile();
+            aheadStarted = startAhead();
+        });
     for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
         made.wait();
     if (!files.empty() || aheadStarted)
@@ -197,6 +208,12 @@ bool Rasters::startAhead()
 
 void Rasters::trim(qsizetype budget)
 {
+    // Made ahead for something that nothing readies any more, and that did not show: it is not coming.
+    for (Kept& kept : kept_)
+        if (kept.ahead && kept.lastRound < round_)
+            kept.ahead = {}, kept.aheadMade = {};
+    kept_.removeIf([](const auto& entry) { return !entry.value().raster && !entry.value().ahead; });
+
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
     for (const Kept& kept : std::as_const(kept_)) // by their areas, since an image may be in the making
         for (const auto& raster : {kept.raster, kept.ahead})

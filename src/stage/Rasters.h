@@ -45,11 +45,13 @@ public:
     /// Keeps a raster as `get` would give it, and makes it in the background if there is none yet.
     void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
     /// Draws the new rasters, and waits for those made in the background that `get` has given. Then it drops the
-    /// oldest down to that many bytes, but none asked for since the last time.
-    void finish(qsizetype budget);
+    /// oldest down to that many bytes, but none asked for since the last time. `meanwhile` runs on this thread while
+    /// they are drawn; what it asks to `ready` is made after them.
+    void finish(qsizetype budget, const std::function<void()>& meanwhile = {});
 
-    /// How many rasters the last `finish` had to make itself.
+    /// How many rasters the last `finish` had to make itself, and how many pixels they hold.
     int madeLast() const { return madeLast_; }
+    qsizetype pixelsMadeLast() const { return pixelsMadeLast_; }
 
 private:
     struct Id {
@@ -105,6 +107,7 @@ private:
     std::vector<std::shared_future<void>> awaited_;
     std::vector<std::future<void>> running_; // of the background
     int madeLast_ = 0;
+    qsizetype pixelsMadeLast_ = 0;
 };
 
 } // namespace slot

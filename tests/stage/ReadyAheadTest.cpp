@@ -108,6 +108,35 @@ TEST_F(ReadyAheadTest, BrasmoltMadeItsMessagesAndCardsBeforeTheirFrames)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
+// Its header and footer were drawn while the configuration came.
+TEST_F(ReadyAheadTest, TheLobbyLooksAsEverThoughMuchOfItWasDrawnBeforeItCame)
+{
+    server.delay("getConfig", 1s);
+    start();
+    frame();
+    advance(1s);
+    frame();
+    ASSERT_TRUE(find("LobbyApp.menu"));
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+// Its backdrop, a picture of the whole stage, was drawn while the lobby showed.
+TEST_P(ReadyAheadTest, TheFrameThatOpensAGameDrawsNoBackdropForItsLoadingScreen)
+{
+    start();
+    for (int shown = 0; shown < 3; ++shown)
+        frame();
+    server.delay("initGame", 1s); // so that the game does not yet fade in over it
+    tapTile(GetParam().game);
+    frame();
+    ASSERT_TRUE(find("loadingApp"));
+
+    Compositor fromNothing(context.stage);
+    fromNothing.draw(window);
+    EXPECT_GE(fromNothing.pixelsMade() - compositor.pixelsMade(), window.width() * window.height());
+    EXPECT_EQ(compositor.picture(), fromNothing.picture()) << "looks the same as ever";
+}
+
 INSTANTIATE_TEST_SUITE_P(, ReadyAheadTest,
                          testing::Values(Bonus{"Tolvarek", 7}, Bonus{"Mirvendel", 7}, Bonus{"Brasmolt", 8},
                                          Bonus{"Quenvisk", 8}),

@@ -96,5 +96,7 @@ private:
 } // namespace
 } // namespace slot::brasmolt
 
-const slot::NativeGame slot::Brasmolt{
-    .name = "Brasmolt", .loadingApp = "loadingAppBrasmolt", .prepare = prepare<brasmolt::Game>};
+const slot::NativeGame slot::Brasmolt{.name = "Brasmolt",
+                                      .loadingApp = "loadingAppBrasmolt",
+                                      .loadingBackdrop = "BrasLoadingBackdrop",
+                                      .prepare = prepare<brasmolt::Game>};

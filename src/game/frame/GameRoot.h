@@ -19,6 +19,7 @@ public:
 struct NativeGame {
     const char* name; ///< of its tile, its root clip and its folder on the server
     const char* loadingApp;
+    const char* loadingBackdrop; ///< the picture of a whole stage that the loading screen waits for longest
     Pointer muteEvent = Pointer::press;
     std::unique_ptr<Main> (*prepare)(GameRoot&);
 };

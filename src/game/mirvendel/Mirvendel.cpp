@@ -100,5 +100,7 @@ private:
 } // namespace
 } // namespace slot::mirvendel
 
-const slot::NativeGame slot::Mirvendel{
-    .name = "Mirvendel", .loadingApp = "loadingAppGlimp", .prepare = prepare<mirvendel::Game>};
+const slot::NativeGame slot::Mirvendel{.name = "Mirvendel",
+                                       .loadingApp = "loadingAppGlimp",
+                                       .loadingBackdrop = "MirvLoadingBackdrop",
+                                       .prepare = prepare<mirvendel::Game>};

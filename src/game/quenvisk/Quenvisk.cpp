@@ -111,5 +111,8 @@ private:
 } // namespace
 } // namespace slot::quenvisk
 
-const slot::NativeGame slot::Quenvisk{
-    .name = "Quenvisk", .loadingApp = "loadingAppQuen", .muteEvent = Pointer::tap, .prepare = prepare<quenvisk::Game>};
+const slot::NativeGame slot::Quenvisk{.name = "Quenvisk",
+                                      .loadingApp = "loadingAppQuen",
+                                      .loadingBackdrop = "QuenLoadingBackdrop",
+                                      .muteEvent = Pointer::tap,
+                                      .prepare = prepare<quenvisk::Game>};

@@ -97,5 +97,7 @@ private:
 } // namespace
 } // namespace slot::tolvarek
 
-const slot::NativeGame slot::Tolvarek{
-    .name = "Tolvarek", .loadingApp = "loadingAppTolvarek", .prepare = prepare<tolvarek::Game>};
+const slot::NativeGame slot::Tolvarek{.name = "Tolvarek",
+                                      .loadingApp = "loadingAppTolvarek",
+                                      .loadingBackdrop = "TolvLoadingBackdrop",
+                                      .prepare = prepare<tolvarek::Game>};
