@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/Settings.h"
+#include "stage/Library.h"
 
 #include <QSize>
 
@@ -33,8 +34,8 @@ void hashFrames(QSize size);
 // These print "NAME VALUE" lines for scripts/bench, which starts them several times and compares.
 
 /// The client on the desktop against a server: its start, and then the opening of that game.
-void measureOpening(const Settings& settings, const QString& game);
+void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library);
 /// The same client over a longer time: left alone in the lobby, and then opening and closing games.
-void measureEndurance(const Settings& settings);
+void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library);
 
 } // namespace slot::bench

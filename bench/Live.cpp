@@ -91,8 +91,11 @@ private:
 
 /// The client as `slot-lobby` puts it together, but for dialogs that the benchmark can answer.
 struct LiveClient {
-    explicit LiveClient(const Settings& settings)
-        : desktop(settings), context(platform, library, settings.servers), window(desktop.show(context.stage))
+    LiveClient(const Settings& settings, std::future<std::unique_ptr<Library>> art)
+        : desktop(settings),
+          library(art.get()),
+          context(platform, *library, settings.servers),
+          window(desktop.show(context.stage))
     {
         runUntilPainted([this] { return lobby.clip().find("menu"); });
     }
@@ -119,7 +122,7 @@ struct LiveClient {
     test::VirtualDialogs dialogs;
     Platform platform{real.clock,   real.random, http,          real.sockets, real.storage,
                       real.secrets, dialogs,     real.webViews, real.audio,   real.app};
-    Library library{Library::packed()};
+    std::unique_ptr<Library> library;
     Context context;
     LobbyApp lobby{context};
     Handle window;
@@ -127,9 +130,9 @@ struct LiveClient {
 
 } // namespace
 
-void measureOpening(const Settings& settings, const QString& game)
+void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library)
 {
-    LiveClient client(settings);
+    LiveClient client(settings, std::move(library));
     report("start", msSinceLaunch());
     runFor(500ms);
 
@@ -145,9 +148,9 @@ void measureOpening(const Settings& settings, const QString& game)
     report(qPrintable("memory_" + game), pssMiB());
 }
 
-void measureEndurance(const Settings& settings)
+void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library)
 {
-    LiveClient client(settings);
+    LiveClient client(settings, std::move(library));
     runFor(2s);
     const Stopwatch watch;
     const std::clock_t before = std::clock();

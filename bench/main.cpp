@@ -9,9 +9,15 @@ using namespace slot;
 int main(int argc, char** argv)
 {
     Desktop::prepare();
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "frames";
+    // The live client reads its art as the real one does, while the application starts.
+    std::future<std::unique_ptr<Library>> reading;
+    if (what != "frames" && what != "hashes")
+        reading = Library::readPacked();
     const QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
-    const QString what = arguments.size() > 1 ? arguments.takeAt(1) : "frames";
+    if (arguments.size() > 1)
+        arguments.removeAt(1);
     if (what == "hashes") {
         const bool sized = arguments.size() > 2;
         bench::hashFrames(sized ? QSize(arguments[1].toInt(), arguments[2].toInt()) : QSize(1920, 1080));
@@ -22,7 +28,7 @@ int main(int argc, char** argv)
     if (what == "frames")
         bench::measureFrames();
     else if (what == "endurance")
-        bench::measureEndurance(settings);
+        bench::measureEndurance(settings, std::move(reading));
     else
-        bench::measureOpening(settings, what);
+        bench::measureOpening(settings, what, std::move(reading));
 }

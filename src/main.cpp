@@ -16,13 +16,15 @@ try {
         return 1;
     }
 
+    // The art is read while the application connects to the display and the platform is built.
+    std::future<std::unique_ptr<Library>> reading = Library::readPacked();
     const QApplication application(argc, argv);
     const Settings settings = readSettings(QApplication::arguments());
     Desktop desktop(settings);
     const Handle silent =
         desktop.silent().listen([] { qInfo("slot-lobby: There is no sound device; the games play silent."); });
-    Library library(Library::packed());
-    Context context(desktop.platform(), library, settings.servers);
+    const std::unique_ptr<Library> library = reading.get();
+    Context context(desktop.platform(), *library, settings.servers);
     const LobbyApp lobby(context);
     const Handle window = desktop.show(context.stage);
     return QApplication::exec();

@@ -3,6 +3,7 @@
 #include "desktop/StageView.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -36,7 +37,9 @@ bool Desktop::hasDisplay()
 }
 
 Desktop::Desktop(const Settings& settings)
-    : http_(clock_, settings.trusted),
+    // The system's fonts take milliseconds to list, which the first text to be drawn would wait for.
+    : fontsFound_(std::async(std::launch::async, [] { QFontDatabase::families(); })),
+      http_(clock_, settings.trusted),
       sockets_(settings.trusted),
       storage_(settings.dataDir),
       secrets_(settings.dataDir),

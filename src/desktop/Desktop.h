@@ -12,6 +12,8 @@
 #include "desktop/Settings.h"
 #include "desktop/Window.h"
 
+#include <future>
+
 namespace slot {
 
 class Stage;
@@ -37,6 +39,8 @@ public:
     Handle show(Stage& stage);
 
 private:
+    /// First, so that the fonts are found while the rest is made.
+    std::future<void> fontsFound_;
     Window window_;
     RealClock clock_;
     SecureRandom random_;

@@ -1,7 +1,8 @@
 #include "stage/Library.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QResource>
 
 #include <algorithm>
@@ -39,10 +40,16 @@ void applySet(Markup& parent, Markup set)
 
 QString Library::packed()
 {
-    const QString pack = QCoreApplication::applicationDirPath() + "/assets.rcc";
+    // Where the program lies, which the application object would tell, but only once it exists.
+    const QString pack = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/assets.rcc";
     if (!QResource::registerResource(pack))
         throw AssetError(pack, "cannot be read");
     return ":/assets";
+}
+
+std::future<std::unique_ptr<Library>> Library::readPacked()
+{
+    return std::async(std::launch::async, [] { return std::make_unique<Library>(packed()); });
 }
 
 Library::Library(const QString& root) : pictures_(root)

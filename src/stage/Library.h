@@ -4,6 +4,7 @@
 #include "stage/Markup.h"
 #include "stage/Pictures.h"
 
+#include <future>
 #include <map>
 
 namespace slot {
@@ -19,6 +20,9 @@ class Library : Pinned {
 public:
     /// Mounts the pack that the build puts beside the program, and gives its root.
     static QString packed();
+    /// The pack's library, read on a thread of its own while the program starts. It may begin before the application
+    /// object exists.
+    static std::future<std::unique_ptr<Library>> readPacked();
 
     explicit Library(const QString& root);
 

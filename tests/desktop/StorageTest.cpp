@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 namespace slot {
 namespace {
@@ -93,6 +94,23 @@ TEST(Keyring, KeepsOneSecretForEachDirectory)
     QFile::link("first", home.filePath("link"));
     Keyring respelt(home.filePath("./link/"));
     EXPECT_EQ(read(respelt).secret, "пароль");
+}
+
+TEST(Keyring, AnswersWhileThisThreadIsBusy)
+{
+    if (!qEnvironmentVariableIsSet("SLOT_PRIVATE_KEYRING"))
+        GTEST_SKIP() << "needs the private keyring of scripts/test";
+
+    const QTemporaryDir home;
+    Keyring keyring(home.filePath("busy"));
+    ASSERT_TRUE(write(keyring, "secret"));
+    std::optional<Secrets::Reading> reading;
+    const Handle asking = keyring.read([&](const Secrets::Reading& answer) { reading = answer; });
+    // As a long frame would: the whole exchange with the keyring takes a few round trips, none of which may wait.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->secret, "secret");
 }
 
 TEST(KeyringDeathTest, ReportsThatThereIsNone)
