@@ -137,7 +137,7 @@ Script Bonus::collect_bonus()
 
 Script Bonus::collect_bomba()
 {
-    // Its flash covers the whole machine, with a fireball, smoke and shards: made while the bomb swells.
+    // The blast flashes over the whole machine; its pictures are made while the bomb swells.
     const Handle blast = mc.stage().keepReady(mc["flashBomb"]);
     mc["bonus_infotext_gameover"].show();
     co_await wait(800ms);
