@@ -60,8 +60,9 @@ bool isReady(const std::shared_future<void>& made)
 Rasters::~Rasters()
 {
     // The background draws into rasters and from files that may not outlast this.
-    for (const std::future<void>& lane : running_)
-        lane.wait();
+    std::unique_lock lock(background_.lock);
+    background_.groups.clear();
+    background_.ended.wait(lock, [this] { return background_.workers == 0; });
 }
 
 Rasters::Id Rasters::idOf(const Drawing& drawing, const QTransform& toPixels)
@@ -167,7 +168,9 @@ void Rasters::add(Batch& batch, const void* file, Job job)
 void Rasters::run(const Group& group)
 {
     for (const Job& job : group.jobs) {
-        job.run();
+        // One made ahead that nothing keeps any more is not coming.
+        if (!job.made || job.raster.use_count() > 1)
+            job.run();
         if (job.made)
             job.made->set_value();
     }
@@ -175,35 +178,31 @@ void Rasters::run(const Group& group)
 
 bool Rasters::startAhead()
 {
-    std::erase_if(running_, [](const std::future<void>& lane) {
-        return lane.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
     if (ahead_.empty())
         return false;
-
-    // Half the threads at most, so that a frame finds threads free for its own work.
-    std::vector<std::shared_ptr<Batch>> lanes(std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2));
-    std::size_t next = 0;
-    for (Group& group : std::exchange(ahead_, {})) {
-        auto& lane = lanes.at(next++ % lanes.size());
-        if (!lane)
-            lane = std::make_shared<Batch>();
-        lane->push_back(std::move(group));
-    }
-    for (std::shared_ptr<Batch>& lane : lanes) {
-        if (!lane)
-            continue;
-        auto done = std::make_shared<std::promise<void>>();
-        running_.push_back(done->get_future());
-        QThreadPool::globalInstance()->start(
-            [lane = std::move(lane), done] {
-                for (const Group& group : *lane)
-                    run(group);
-                done->set_value();
-            },
-            backgroundPriority);
-    }
+    // Half the threads at most, however many frames have added to it, so that a frame finds threads free for its own
+    // work.
+    const int most = std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2);
+    const std::scoped_lock lock(background_.lock);
+    for (Group& group : std::exchange(ahead_, {}))
+        background_.groups.push_back(std::move(group));
+    for (; background_.workers < most && std::ssize(background_.groups) > background_.workers; ++background_.workers)
+        QThreadPool::globalInstance()->start([this] { work(); }, backgroundPriority);
     return true;
+}
+
+void Rasters::work()
+{
+    std::unique_lock lock(background_.lock);
+    while (!background_.groups.empty()) {
+        const Group group = std::move(background_.groups.front());
+        background_.groups.pop_front();
+        lock.unlock();
+        run(group);
+        lock.lock();
+    }
+    --background_.workers;
+    background_.ended.notify_all();
 }
 
 void Rasters::trim(qsizetype budget)

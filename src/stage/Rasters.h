@@ -7,8 +7,11 @@
 #include <QPainter>
 
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace slot {
 
@@ -98,6 +101,8 @@ private:
     static void run(const Group& group);
     /// Gives whether there were any.
     bool startAhead();
+    /// Makes what waits in the background until nothing does.
+    void work();
     void trim(qsizetype budget);
 
     QHash<Id, Kept> kept_;
@@ -105,7 +110,13 @@ private:
     Batch jobs_;
     Batch ahead_;
     std::vector<std::shared_future<void>> awaited_;
-    std::vector<std::future<void>> running_; // of the background
+    /// What is made ahead waits here for the few threads that may make it.
+    struct Queue {
+        std::mutex lock;
+        std::condition_variable ended; ///< by a thread that found nothing more to make
+        std::deque<Group> groups;
+        int workers = 0;
+    } background_;
     int madeLast_ = 0;
     qsizetype pixelsMadeLast_ = 0;
 };
