@@ -197,7 +197,7 @@ void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, 
 void Compositor::readyAhead(const QTransform& toPixels)
 {
     Leaves leaves;
-    // As it would show, even if it or those that hold it up to `shownFrom` are hidden.
+    // As it would show, even if it or those that hold it up to `shownFrom`, or up to a clip kept ready, are hidden.
     const auto ready = [&](const Clip& clip, const Clip* shownFrom) {
         // Placed with the same steps as when it shows, so that its rasters are the same.
         std::vector<const Clip*> holders;
@@ -208,7 +208,7 @@ void Compositor::readyAhead(const QTransform& toPixels)
         Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
         bool shown = false;
         for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
-            shown |= *holder == shownFrom;
+            shown |= *holder == shownFrom || std::ranges::find(stage_.keptReady(), *holder) != stage_.keptReady().end();
             placement = entered(**holder, std::move(placement), shown);
         }
         collect(clip, std::move(placement), leaves, true);
@@ -217,9 +217,17 @@ void Compositor::readyAhead(const QTransform& toPixels)
         ready(*standIn, nullptr);
     for (const Clip* kept : stage_.keptReady()) {
         ready(*kept, nullptr);
-        for (const Clip* part : kept->children())
-            if (!part->visible() && part->shownOnItsFrames())
-                ready(*part, kept);
+        // The parts that its later frames show, also those in its groups, which go by its frames.
+        std::vector<const Clip*> holders{kept};
+        while (!holders.empty()) {
+            const Clip* const holder = holders.back();
+            holders.pop_back();
+            for (const Clip* part : holder->children())
+                if (!part->visible() && part->shownOnItsFrames())
+                    ready(*part, kept);
+                else if (part->visible() && part->design().kind == Blueprint::Kind::group)
+                    holders.push_back(part);
+        }
     }
     if (leaves.empty())
         return;

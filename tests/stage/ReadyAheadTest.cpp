@@ -108,6 +108,30 @@ TEST_F(ReadyAheadTest, BrasmoltMadeItsMessagesAndCardsBeforeTheirFrames)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
+// From the wheel's last turn on: the bomb, which swells and turns anew on each of its frames, the blast over the whole
+// machine, and the reel screen as it shows again, its markers and message changed.
+TEST_F(ReadyAheadTest, QuenviskMadeItsBombAndTheReelsItHandsBackToBeforeTheirFrames)
+{
+    open("Quenvisk");
+    frame();
+    nextSpin(900, {{"matrix", QJsonArray{8, 1, 2, 3, 4, 5, 0, 8, 2, 3, 4, 5, 0, 1, 8}},
+                   {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}});
+    tap("start");
+    framesUntil([this] { return find("game_bonus") && enabledButtons().contains("line1"); });
+    server.reply("startBonusGame", {{"state", 1}, {"xBet", 0}});
+    server.reply("stopBonusGame", {{"state", "bonus_end"}});
+    tap("line1");
+    framesUntil([this] { return shows("game_bonus.bonus_infotext_gameover"); });
+    int made = 0;
+    do {
+        frame();
+        made += compositor.rastersMade();
+    } while (find("game_bonus"));
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(shows("game_reel.ln_l_1"));
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
 // Its header and footer were drawn while the configuration came.
 TEST_F(ReadyAheadTest, TheLobbyLooksAsEverThoughMuchOfItWasDrawnBeforeItCame)
 {

@@ -58,6 +58,7 @@ Script Bonus::loadingBonusIntro()
 Script Bonus::stopBonusGame(Duration deinitTime)
 {
     const Handle reelScreen = mc.stage().keepReady(ref.mc); // hidden since the bonus began
+    const auto changesOnIt = ref.rehearseReturn();
     while (true) {
         const ReplyRecord reply = co_await ask(record("stopBonusGame"));
         if (reply.text("state") == "bonus_end")

@@ -27,6 +27,11 @@ Script Bonus::playWheel()
 {
     const Handle flicker = mc.stage().keepReady(mc["bg_bonus_anim"]);            // behind the wheel while it turns
     const Handle gameOver = mc.stage().keepReady(mc["bonus_infotext_gameover"]); // on the frame after the last turn
+    // Each turn shows one of them, while the wheel is swung out.
+    const Clip& symbols = mc["bonus_rotate.bonus_symbols"];
+    const std::array<Handle, 3> symbolsToCome{mc.stage().keepReady(symbols["bonsym_prize"]),
+                                              mc.stage().keepReady(symbols["bonsym_bomba"]),
+                                              mc.stage().keepReady(symbols["bonsym_superquen"])};
     snd.play(bonusBackground);
     for (int pulls = 0; pulls < ropes; ++pulls) {
         const int rope = co_await pickRope(pulls > 0);
@@ -137,13 +142,17 @@ Script Bonus::collect_bonus()
 
 Script Bonus::collect_bomba()
 {
-    // The blast flashes over the whole machine; its pictures are made while the bomb swells.
+    // The blast flashes over the whole machine, and the bomb swells and turns on each of its frames before it bursts:
+    // their pictures are made while the player reads that the game is over.
     const Handle blast = mc.stage().keepReady(mc["flashBomb"]);
+    Clip& bomba = mc["bonus_rotate.bonus_symbols.bonsym_bomba"];
+    std::vector<std::unique_ptr<Clip>> burning;
+    for (int frame = 2; frame <= bomba.totalFrames(); ++frame)
+        burning.push_back(bomba.rehearse(frame));
     mc["bonus_infotext_gameover"].show();
     co_await wait(800ms);
 
     snd.stop(bonusBackground.key);
-    Clip& bomba = mc["bonus_rotate.bonus_symbols.bonsym_bomba"];
     scope.keep(bomba.onFrame(bombBlast, [this] {
         snd.playSoundId("BonusBomba");
         mc["flashBomb"].show();

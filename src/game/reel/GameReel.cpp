@@ -127,6 +127,13 @@ void GameReel::becomeReady()
     set_bottom_message(Message::idle);
 }
 
+std::vector<std::unique_ptr<Clip>> GameReel::rehearseReturn() const
+{
+    std::vector<std::unique_ptr<Clip>> standIns = bets_.lines.rehearseMarkers(bets_.play_lines());
+    standIns.push_back(mc["msg"].rehearse(int(Message::idle)));
+    return standIns;
+}
+
 void GameReel::update()
 {
     scoreboard_->showWin(std::nullopt);

@@ -23,6 +23,9 @@ public:
     const Bets& bets() const { return bets_; }
     Scoreboard& scoreboard() const { return *scoreboard_; }
     void set_bottom_message(Message message) const { mc["msg"].gotoAndStop(int(message)); }
+    /// Stand-ins for what the reel screen shows anew when a side game hands back to it: the markers of the lines
+    /// played, and the message of a player who may spin.
+    std::vector<std::unique_ptr<Clip>> rehearseReturn() const;
 
     GameRoot& root;
     Clip& mc;

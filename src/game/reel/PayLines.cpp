@@ -35,6 +35,18 @@ void PayLines::make_play_line_blink(int lines)
     showMarkers(lines);
 }
 
+std::vector<std::unique_ptr<Clip>> PayLines::rehearseMarkers(int lines) const
+{
+    std::vector<std::unique_ptr<Clip>> standIns;
+    for (int line = 1; line <= std::min(lines, table_.count); ++line)
+        for (const char* marker : table_.markers)
+            if (marker) {
+                const Clip& shown = mc_.at(marker, line);
+                standIns.push_back(shown.rehearse(shown.currentFrame()));
+            }
+    return standIns;
+}
+
 void PayLines::showDrawings(int lines, Look look)
 {
     for (int line = 1; line <= table_.count; ++line) {

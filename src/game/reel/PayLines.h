@@ -25,6 +25,8 @@ public:
     void hide_play_lines();
     /// Marks that many lines, and draws none.
     void make_play_line_blink(int lines);
+    /// Stand-ins for the markers that `make_play_line_blink` shows.
+    std::vector<std::unique_ptr<Clip>> rehearseMarkers(int lines) const;
 
 private:
     enum Look { bright = 1, dim };
