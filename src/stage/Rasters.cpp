@@ -234,7 +234,10 @@ void Rasters::Job::run() const
         return;
     image.fill(Qt::transparent);
 
-    QPainter painter(&image);
+    // Drawn through another image of the same pixels: an image keeps the engine that painted it, and the engine its
+    // buffers, for as long as it lasts, which would leave them among the blocks of this thread's heap.
+    QImage canvas(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setWorldTransform(toPixels * QTransform::fromTranslate(-raster->area.x(), -raster->area.y()));
     draw(painter);
