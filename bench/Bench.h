@@ -33,8 +33,10 @@ void hashFrames(QSize size);
 
 // These print "NAME VALUE" lines for scripts/bench, which starts them several times and compares.
 
-/// The client on the desktop against a server: its start, and then the opening of that game.
-void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library);
+/// The client on the desktop against a server: its start, and then the opening of that game; in a window of the
+/// stage's own size unless another is given, and then without the start.
+void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library,
+                    std::optional<QSize> size = {});
 /// The same client over a longer time: left alone in the lobby, and then opening and closing games.
 void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library);
 

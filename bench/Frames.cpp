@@ -1,5 +1,6 @@
 #include "Bench.h"
 #include "desktop/StageView.h"
+#include "game/reel/GameReel.h"
 #include "support/Client.h"
 
 #include <QApplication>
@@ -8,53 +9,139 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <thread>
 
 namespace slot::bench {
 namespace {
 
 constexpr QSize fullHd(1920, 1080);
+/// A display shows a frame no sooner than this after the one before.
+constexpr std::chrono::microseconds displayPeriod(16'667);
+/// A near server answers after this, and so does one that tells whether the network is there.
+constexpr Duration roundTrip = 50ms;
+/// A player reads a question for at least this long before answering it.
+constexpr Duration readingTime = 500ms;
 
-struct Scene {
-    const char* game;
-    int bonusSymbol;
+/// Scripts the server, and gives the buttons that the player presses, each as soon as it works.
+using Play = QStringList (*)(test::ScriptedServer&);
+
+/// What a player meets in one game, in the order met.
+struct Game {
     const char* name;
-    /// Scripts the server, and gives the buttons that the player presses as soon as they can be.
-    QStringList (*script)(test::ScriptedServer&);
+    int bonusSymbol;
+    const char* bonusName;
+    Play bonus;
+    /// A bonus won whole, which leads on to the super bonus, and the super bonus.
+    Play bonusWon;
+    Play superBonus;
+    const char* riskButton;
+    /// The pick in the risk game, and the server's answer to it.
+    const char* pick;
+    QJsonObject picked;
 };
 
-const Scene scenes[] = {
-    {"Tolvarek", 7, "the rubble falls",
-     [](test::ScriptedServer& server) {
-         server.reply("startBonusGame", {{"win", 90}, {"xBet", 10}});
-         server.reply("startBonusGame", {{"win", 0}});
-         return QStringList{"start", "start"};
-     }},
-    {"Mirvendel", 7, "jumps and falls",
-     [](test::ScriptedServer& server) {
-         for (const int win : {150, 0, 0})
-             server.reply("startBonusGame", {{"win", win}, {"xBet", 10}, {"allwin", 150}});
-         return QStringList{"start", "start", "start"};
-     }},
-    {"Brasmolt", 8, "barrels and cards",
-     [](test::ScriptedServer& server) {
-         server.reply("startBonusGame", {{"xBet", 2}});
-         server.reply("startBonusRisk", {{"cardColor", "red"}});
-         return QStringList{"line1", "line3", "line1", "start"};
-     }},
-    {"Quenvisk", 8, "the wheel and the bomb",
-     [](test::ScriptedServer& server) {
-         server.reply("startBonusGame", {{"state", 1}, {"xBet", 0}});
-         server.reply("stopBonusGame", {{"state", "bonus_end"}});
-         return QStringList{"line9"};
-     }},
+const QJsonObject cardsWon{{"cards", QJsonArray{20, 0, 51, 7, 33}}, {"win", 90}, {"newCard", 9}};
+
+/// Each lift of a bonus of so many wins 10, which completes it.
+QStringList winEachStep(test::ScriptedServer& server, int steps)
+{
+    QStringList presses;
+    for (int step = 1; step <= steps; ++step) {
+        server.reply("startBonusGame", {{"win", 10}, {"xBet", 1}, {"allwin", 10 * step}});
+        presses.append("start");
+    }
+    return presses;
+}
+
+const Game games[] = {
+    {.name = "Tolvarek",
+     .bonusSymbol = 7,
+     .bonusName = "the rubble falls",
+     .bonus =
+         [](test::ScriptedServer& server) {
+             server.reply("startBonusGame", {{"win", 90}, {"xBet", 10}});
+             server.reply("startBonusGame", {{"win", 0}});
+             return QStringList{"start", "start"};
+         },
+     .bonusWon = [](test::ScriptedServer& server) { return winEachStep(server, 5); },
+     .superBonus =
+         [](test::ScriptedServer& server) {
+             server.reply("startSuperBonusGame", {{"win", 50}, {"xBet", 3}});
+             server.reply("startSuperBonusGame", {{"win", 0}, {"xBet", 1}});
+             return QStringList{"line9", "line1"};
+         },
+     .riskButton = "double",
+     .pick = "line3",
+     .picked = cardsWon},
+    {.name = "Mirvendel",
+     .bonusSymbol = 7,
+     .bonusName = "jumps and falls",
+     .bonus =
+         [](test::ScriptedServer& server) {
+             for (const int win : {150, 0, 0})
+                 server.reply("startBonusGame", {{"win", win}, {"xBet", 10}, {"allwin", 150}});
+             return QStringList{"start", "start", "start"};
+         },
+     .bonusWon = [](test::ScriptedServer& server) { return winEachStep(server, 4); },
+     .superBonus =
+         [](test::ScriptedServer& server) {
+             server.reply("startSuperBonusGame", {{"win", 30}, {"xBet", 2}});
+             server.reply("startSuperBonusGame", {{"win", 0}, {"xBet", 1}});
+             return QStringList{"start", "start"};
+         },
+     .riskButton = "bet",
+     .pick = "bet",
+     .picked = {{"riskWin", 90}}},
+    {.name = "Brasmolt",
+     .bonusSymbol = 8,
+     .bonusName = "barrels and cards",
+     .bonus =
+         [](test::ScriptedServer& server) {
+             server.reply("startBonusGame", {{"xBet", 2}});
+             server.reply("startBonusRisk", {{"cardColor", "red"}});
+             return QStringList{"line1", "line3", "line1", "start"};
+         },
+     .bonusWon = nullptr,
+     .superBonus = nullptr,
+     .riskButton = "double",
+     .pick = "line3",
+     .picked = cardsWon},
+    {.name = "Quenvisk",
+     .bonusSymbol = 8,
+     .bonusName = "the wheel and the bomb",
+     .bonus =
+         [](test::ScriptedServer& server) {
+             server.reply("startBonusGame", {{"state", 1}, {"xBet", 0}});
+             server.reply("stopBonusGame", {{"state", "bonus_end"}});
+             return QStringList{"line9"};
+         },
+     // The star key turns up on the second pull.
+     .bonusWon =
+         [](test::ScriptedServer& server) {
+             server.reply("startBonusGame", {{"state", 1}, {"xBet", 8}});
+             server.reply("startBonusGame", {{"state", "2"}, {"xBet", 300}});
+             return QStringList{"line3", "line1"};
+         },
+     .superBonus =
+         [](test::ScriptedServer& server) {
+             server.reply("stopBonusGame", {{"state", "bonus_end"}});
+             return QStringList{"line1"};
+         },
+     .riskButton = "double",
+     .pick = "line3",
+     .picked = cardsWon},
 };
 
-/// A client in a window. A frame is one step of its clock with everything that this draws and hands to the screen.
+/// A client in a window, whose frames come as a display asks for them. A frame is one step of the client's clock,
+/// with what the player does at its start, and everything that these draw and hand to the screen.
 class Screen : QObject {
 public:
-    /// With `hashing`, prints a hash of each frame's pixels, so that two builds can be shown to draw the same.
+    /// With `hashing`, prints a hash of each frame's pixels, so that two builds can be shown to draw the same; its
+    /// frames then come one after another.
     explicit Screen(QSize size = fullHd, bool hashing = false) : hashing_(hashing)
     {
+        client.server.network = [](test::ScriptedServer::Call& call) { call.delay = std::max(call.delay, roundTrip); };
+        client.server.probeDelay = roundTrip;
         view_.resize(size);
         view_.installEventFilter(this);
         view_.show();
@@ -62,18 +149,23 @@ public:
             QApplication::processEvents();
     }
 
-    /// The cost of those frames that draw anything.
-    std::vector<double> runUntil(const std::function<bool()>& done)
+    /// The cost of each frame that draws anything, with that of the frames before it that drew nothing. `act` is
+    /// what the player does at the start of each frame.
+    std::vector<double> runUntil(const std::function<bool()>& done, const std::function<void()>& act = {})
     {
         std::vector<double> costs;
         while (!done()) {
+            pace();
             painted_ = false;
             const Stopwatch watch;
+            if (act)
+                act();
             client.advance(Clock::framePeriod);
             QApplication::processEvents();
+            undrawn_ += watch.ms();
             if (!painted_)
                 continue;
-            costs.push_back(watch.ms());
+            costs.push_back(std::exchange(undrawn_, 0));
             if (hashing_)
                 printHash();
         }
@@ -86,9 +178,52 @@ public:
         return runUntil([&] { return client.clock.now() >= end; });
     }
 
+    /// One frame, with what the player does at its start.
+    std::vector<double> once(const std::function<void()>& act)
+    {
+        bool acted = false;
+        return runUntil([&] { return acted; }, [&] { act(), acted = true; });
+    }
+
+    /// Taps the clip at the start of the next frame, and runs until `done`.
+    std::vector<double> tapUntil(
+        const QString& path, const std::function<bool()>& done = [] { return true; })
+    {
+        std::vector<double> costs = once([&] { client.tap(path); });
+        std::ranges::copy(runUntil(done), std::back_inserter(costs));
+        return costs;
+    }
+
+    /// Taps the clip, and answers the question that this asks once it has been read.
+    std::vector<double> tapAndAnswer(const QString& path, const QString& answer)
+    {
+        std::vector<double> costs = tapUntil(path);
+        std::ranges::copy(runFor(readingTime), std::back_inserter(costs));
+        std::ranges::copy(once([&] { client.answer(answer); }), std::back_inserter(costs));
+        return costs;
+    }
+
+    /// Presses the buttons in turn, each at the start of the first frame in which it works, until `done`.
+    std::vector<double> pressUntil(QStringList presses, const std::function<bool()>& done)
+    {
+        return runUntil([&] { return presses.isEmpty() && done(); },
+                        [&] {
+                            if (!presses.isEmpty() && client.enabledButtons().contains(presses.front()))
+                                client.tap(presses.takeFirst());
+                        });
+    }
+
     test::Client client;
 
 private:
+    void pace()
+    {
+        if (hashing_)
+            return;
+        std::this_thread::sleep_until(lastFrame_ + displayPeriod);
+        lastFrame_ = std::chrono::steady_clock::now();
+    }
+
     void printHash()
     {
         const QImage picture = view_.grab().toImage();
@@ -105,6 +240,8 @@ private:
     StageView view_{client.context.stage};
     bool hashing_;
     bool painted_ = false;
+    double undrawn_ = 0; ///< the cost of the frames since the last that drew anything
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
 double fullScreenCopy()
@@ -124,16 +261,6 @@ double fullScreenCopy()
 // The goals, in milliseconds; the worst is one frame at 60 Hz, a first showing included.
 constexpr double medianGoal = 4, slowGoal = 8, worstGoal = 1000.0 / 60;
 
-void print(const QString& what, const std::vector<double>& costs, double copy)
-{
-    const double median = percentile(costs, 0.5);
-    const double slow = percentile(costs, 0.99);
-    const double worst = percentile(costs, 1);
-    std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n", qUtf8Printable(what),
-                costs.size(), median, median / copy, slow, slow / copy, worst,
-                median <= medianGoal && slow <= slowGoal && worst <= worstGoal ? "met" : "MISSED");
-}
-
 QJsonObject spinOf(int first)
 {
     return {{"balance", 5000},
@@ -141,51 +268,173 @@ QJsonObject spinOf(int first)
             {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}};
 }
 
-/// From the press until the first reel has stood still.
-std::vector<double> spinThreeTimes(Screen& screen)
-{
-    std::vector<double> costs;
-    for (int spin = 0; spin < 3; ++spin) {
-        screen.client.server.reply("startGame", spinOf(0));
-        screen.client.server.delay("startGame", 1s);
-        screen.client.tap("start");
-        std::ranges::copy(screen.runFor(1900ms), std::back_inserter(costs));
-        screen.runFor(2s);
-    }
-    return costs;
-}
+/// One game's journey, told scene by scene to `scene`, with the frames of each.
+class Journey {
+public:
+    using Report = std::function<void(const QString& scene, const std::vector<double>& costs)>;
 
-std::vector<double> playBonus(Screen& screen, const Scene& scene)
-{
-    test::Client& client = screen.client;
-    client.server.reply("startGame", spinOf(scene.bonusSymbol));
-    QStringList presses = scene.script(client.server);
-    client.tap("start");
-    const double opening = screen.runUntil([&] { return client.find("game_bonus"); }).back();
-    std::vector<double> costs = screen.runUntil([&] {
-        const QStringList enabled = client.enabledButtons();
-        if (!presses.isEmpty() && enabled.contains(presses.front()))
-            client.tap(presses.takeFirst());
-        else if (presses.isEmpty() && enabled.contains("start") && client.find("game_bonus.cards1"))
-            client.tap("game_bonus.cards1.black");
-        return !client.find("game_bonus");
-    });
-    costs.push_back(opening);
-    return costs;
-}
+    Journey(Screen& screen, const Game& game, Report report)
+        : screen_(screen), client_(screen.client), game_(game), report_(std::move(report))
+    {
+    }
+
+    void tell()
+    {
+        lobby();
+        spins();
+        help();
+        risk();
+        bonus(game_.bonus, game_.bonusName);
+        if (game_.bonusWon)
+            superBonus();
+        cashier();
+        leave();
+    }
+
+private:
+    void scene(const char* name, const std::vector<double>& costs)
+    {
+        report_(QString(game_.name) + ", " + name, costs);
+    }
+
+    bool idle()
+    {
+        return client_.frame("msg") == int(GameReel::Message::idle) && client_.enabledButtons().contains("help");
+    }
+
+    /// The lobby's first frame counts towards the start; those that follow while the player looks are here.
+    void lobby()
+    {
+        client_.start();
+        screen_.runUntil([&] { return client_.find("LobbyApp.swipeContainer"); });
+        std::vector<double> costs = screen_.runFor(1s);
+        const QString tile = "LobbyApp.swipeContainer.listGame." + QString(game_.name);
+        std::ranges::copy(screen_.tapUntil(tile, [&] { return client_.game() && !client_.find("loadingApp"); }),
+                          std::back_inserter(costs));
+        std::ranges::copy(screen_.runFor(500ms), std::back_inserter(costs));
+        scene("a tile tapped, to the reels", costs);
+    }
+
+    /// From each press until the first reel has stood still.
+    void spins()
+    {
+        std::vector<double> costs;
+        for (int spin = 0; spin < 3; ++spin) {
+            client_.server.reply("startGame", spinOf(0));
+            client_.server.delay("startGame", 1s);
+            std::ranges::copy(screen_.tapUntil("start"), std::back_inserter(costs));
+            std::ranges::copy(screen_.runFor(1900ms), std::back_inserter(costs));
+            screen_.runFor(2s);
+        }
+        scene("five reels", costs);
+    }
+
+    /// Every page in turn, and back to the reels.
+    void help()
+    {
+        std::vector<double> costs = screen_.tapUntil("help");
+        const int pages = client_.clip("helpScreen").totalFrames();
+        const QStringList buttons = client_.enabledButtons();
+        const QString next = *std::find_if(buttons.rbegin(), buttons.rend(),
+                                           [](const QString& name) { return name.startsWith("line"); });
+        for (int page = 1; page <= pages; ++page) {
+            std::ranges::copy(screen_.runFor(500ms), std::back_inserter(costs));
+            std::ranges::copy(screen_.tapUntil(page < pages ? next : "start"), std::back_inserter(costs));
+        }
+        std::ranges::copy(screen_.runFor(500ms), std::back_inserter(costs));
+        scene("help, each page and back", costs);
+    }
+
+    /// A win risked, one right pick, and the win taken.
+    void risk()
+    {
+        const QJsonArray winLines{QJsonObject{{"line", 1}, {"win", 45}}};
+        QJsonObject spin = spinOf(0);
+        spin["winall"] = 45;
+        spin["winLines"] = winLines;
+        spin["card"] = 20;
+        client_.server.reply("startGame", spin);
+        screen_.tapUntil("start", [&] { return client_.frame("msg") == int(GameReel::Message::takeOrRisk); });
+
+        client_.server.reply("riskGame", game_.picked);
+        const std::vector<double> costs =
+            screen_.pressUntil({game_.riskButton, game_.pick, "start"}, [&] { return idle(); });
+        scene("a win risked, a pick and the take", costs);
+    }
+
+    void bonus(Play play, const char* name)
+    {
+        client_.server.reply("startGame", spinOf(game_.bonusSymbol));
+        QStringList presses = play(client_.server);
+        scene("the spin that lands a bonus",
+              screen_.tapUntil("start", [&] { return client_.find("game_bonus") != nullptr; }));
+
+        std::vector<double> costs = screen_.runUntil([&] { return !client_.find("game_bonus"); },
+                                                     [&] {
+                                                         const QStringList enabled = client_.enabledButtons();
+                                                         if (!presses.isEmpty() && enabled.contains(presses.front()))
+                                                             client_.tap(presses.takeFirst());
+                                                         else if (presses.isEmpty() && enabled.contains("start") &&
+                                                                  client_.find("game_bonus.cards1"))
+                                                             client_.tap("game_bonus.cards1.black");
+                                                     });
+        std::ranges::copy(screen_.runUntil([&] { return idle(); }), std::back_inserter(costs));
+        scene(name, costs);
+    }
+
+    /// A bonus won whole, and the super bonus that follows, from its first frame until the reels are back.
+    void superBonus()
+    {
+        client_.server.reply("startGame", spinOf(game_.bonusSymbol));
+        const QStringList presses = game_.bonusWon(client_.server);
+        screen_.tapUntil("start", [&] { return client_.find("game_bonus") != nullptr; });
+        const auto superShows = [&] {
+            return client_.shows("super_bonus") || client_.shows("game_bonus.bg_super_bonus");
+        };
+        scene("a bonus won whole", screen_.pressUntil(presses, superShows));
+        scene("the super bonus", screen_.pressUntil(game_.superBonus(client_.server), [&] { return idle(); }));
+    }
+
+    /// Into real money and the cashier, out of it, in again, and back to the demo.
+    void cashier()
+    {
+        const auto windowOpen = [&] { return client_.find("kassa") != nullptr; };
+        std::vector<double> costs = screen_.tapAndAnswer("cash", "ДА");
+        std::ranges::copy(screen_.runUntil(windowOpen), std::back_inserter(costs));
+        std::ranges::copy(screen_.runFor(1s), std::back_inserter(costs));
+        std::ranges::copy(screen_.tapUntil("kassa.closeKassa", [&] { return !windowOpen(); }),
+                          std::back_inserter(costs));
+        std::ranges::copy(screen_.runFor(500ms), std::back_inserter(costs));
+        std::ranges::copy(screen_.tapUntil("cash", windowOpen), std::back_inserter(costs));
+        std::ranges::copy(screen_.runFor(1s), std::back_inserter(costs));
+        std::ranges::copy(screen_.tapUntil("kassa.backDemo", [&] { return !windowOpen() && idle(); }),
+                          std::back_inserter(costs));
+        std::ranges::copy(screen_.runFor(500ms), std::back_inserter(costs));
+        scene("the cashier, in and out", costs);
+    }
+
+    void leave()
+    {
+        std::vector<double> costs = screen_.tapAndAnswer("bg_game.appClose", "ДА");
+        std::ranges::copy(screen_.runFor(1s), std::back_inserter(costs));
+        scene("back to the lobby", costs);
+    }
+
+    Screen& screen_;
+    test::Client& client_;
+    const Game& game_;
+    Report report_;
+};
 
 } // namespace
 
 void hashFrames(QSize size)
 {
-    for (const Scene& scene : scenes) {
+    for (const Game& game : games) {
         Screen screen(size, true);
-        std::printf("%s\n", scene.game);
-        screen.client.start();
-        screen.client.tapTile(scene.game);
-        screen.runFor(2s);
-        spinThreeTimes(screen);
-        playBonus(screen, scene);
+        Journey(screen, game, [](const QString& scene, const std::vector<double>& /*costs*/) {
+            std::printf("%s\n", qUtf8Printable(scene));
+        }).tell();
     }
 }
 
@@ -193,13 +442,17 @@ void measureFrames()
 {
     const double copy = fullScreenCopy();
     std::printf("copy %.2f\n", copy);
-    for (const Scene& scene : scenes) {
+    for (const Game& game : games) {
         Screen screen;
-        screen.client.start();
-        screen.client.tapTile(scene.game);
-        screen.runFor(2s);
-        print(QString(scene.game) + ", five reels", spinThreeTimes(screen), copy);
-        print(QString(scene.game) + ", " + scene.name, playBonus(screen, scene), copy);
+        Journey(screen, game, [copy](const QString& scene, const std::vector<double>& costs) {
+            const double median = percentile(costs, 0.5);
+            const double slow = percentile(costs, 0.99);
+            const double worst = percentile(costs, 1);
+            std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n", qUtf8Printable(scene),
+                        costs.size(), median, median / copy, slow, slow / copy, worst,
+                        median <= medianGoal && slow <= slowGoal && worst <= worstGoal ? "met" : "MISSED");
+            std::fflush(stdout);
+        }).tell();
     }
 }
 

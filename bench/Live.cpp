@@ -89,14 +89,19 @@ private:
     Http& real_;
 };
 
-/// The client as `slot-lobby` puts it together, but for dialogs that the benchmark can answer.
+/// The client as `slot-lobby` puts it together, but for dialogs that the benchmark can answer, in a window of that
+/// size.
 struct LiveClient {
-    LiveClient(const Settings& settings, std::future<std::unique_ptr<Library>> art)
+    LiveClient(const Settings& settings, std::future<std::unique_ptr<Library>> art, std::optional<QSize> size = {})
         : desktop(settings),
           library(art.get()),
           context(platform, *library, settings.servers),
           window(desktop.show(context.stage))
     {
+        if (size) // before it is first drawn
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (shown->isVisible())
+                    shown->resize(*size);
         runUntilPainted([this] { return lobby.clip().find("menu"); });
     }
 
@@ -130,22 +135,27 @@ struct LiveClient {
 
 } // namespace
 
-void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library)
+void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library,
+                    std::optional<QSize> size)
 {
-    LiveClient client(settings, std::move(library));
-    report("start", msSinceLaunch());
+    LiveClient client(settings, std::move(library), size);
+    // Each figure is named after what was measured, and the size of the window unless it is the stage's own.
+    const QString suffix = size ? QString("_%1x%2").arg(size->width()).arg(size->height()) : "";
+    const auto name = [&](const QString& what) { return qPrintable(what + suffix); };
+    if (!size)
+        report("start", msSinceLaunch());
     runFor(500ms);
 
     client.http.watch = {};
     client.tapTile(game);
     runUntilPainted([] { return true; });
-    report(qPrintable("loading_" + game), client.http.watch.ms());
+    report(name("loading_" + game), client.http.watch.ms());
     client.runUntilLoaded();
-    report(qPrintable("init_" + game), client.http.initGameAfter);
+    report(name("init_" + game), client.http.initGameAfter);
 
     client.tap(client.game()["start"]);
     runFor(3s);
-    report(qPrintable("memory_" + game), pssMiB());
+    report(name("memory_" + game), pssMiB());
 }
 
 void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library)

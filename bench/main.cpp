@@ -1,4 +1,5 @@
-// slot-bench frames | hashes [WIDTH HEIGHT] | GAME FLAGS... | endurance FLAGS...; scripts/bench runs all but hashes.
+// slot-bench frames | hashes [WIDTH HEIGHT] | GAME [WIDTH HEIGHT] FLAGS... | endurance FLAGS...; scripts/bench runs all
+// but hashes.
 #include "Bench.h"
 #include "desktop/Desktop.h"
 
@@ -23,6 +24,16 @@ int main(int argc, char** argv)
         bench::hashFrames(sized ? QSize(arguments[1].toInt(), arguments[2].toInt()) : QSize(1920, 1080));
         return 0;
     }
+    // The size of the window, if two numbers follow the game.
+    std::optional<QSize> size;
+    bool wide = false;
+    bool high = false;
+    if (arguments.size() > 2)
+        size = QSize(arguments[1].toInt(&wide), arguments[2].toInt(&high));
+    if (wide && high)
+        arguments.remove(1, 2);
+    else
+        size.reset();
     const Settings settings = readSettings(arguments);
 
     if (what == "frames")
@@ -30,5 +41,5 @@ int main(int argc, char** argv)
     else if (what == "endurance")
         bench::measureEndurance(settings, std::move(reading));
     else
-        bench::measureOpening(settings, what, std::move(reading));
+        bench::measureOpening(settings, what, std::move(reading), size);
 }
