@@ -100,17 +100,25 @@ Script Account::read()
     if (stored.failed)
         co_return co_await root_.failToStart("Не удалось прочитать пароль из защищённого хранилища");
 
+    // A password in the file belongs to the login beside it, even where storage holds another account's.
+    const QString written = elements->value("passw");
     root_.server.login = elements->value("login");
-    root_.server.passw = stored.secret.value_or(elements->value("passw"));
+    root_.server.passw = written.isEmpty() ? stored.secret.value_or("") : written;
     nicname_ = elements->value("nicname");
-    if (elements->value("passw").isEmpty())
+    if (written.isEmpty())
         co_return;
 
-    // An older file keeps the password in the clear. It leaves the file only once protected storage holds one.
-    if (!stored.secret) {
-        const bool moved = co_await writeSecret(root_.platform().secrets, root_.server.passw);
-        if (!moved) {
+    // An older file keeps the password in the clear. It leaves the file only once protected storage holds exactly it.
+    if (stored.secret != written) {
+        Secrets& secrets = root_.platform().secrets;
+        const bool taken = co_await writeSecret(secrets, written);
+        if (!taken) {
             qWarning("Protected storage did not take the account's password; it stays in the account file for now.");
+            co_return;
+        }
+        const Secrets::Reading kept = co_await readSecret(secrets);
+        if (kept.secret != written) {
+            qWarning("Protected storage does not give back the account's password; it stays in the account file.");
             co_return;
         }
     }
