@@ -122,6 +122,10 @@ TEST(OldAccountFile, LogsInWithThePasswordBesideItsLoginAndGivesItToProtectedSto
     // Another account's file, put back from a copy in place of the one whose password storage holds.
     constexpr auto restored = "<xml><login>bob</login><passw>bobs</passw><games/></xml>";
     constexpr auto restoredAfter = "<xml><login>bob</login><games/></xml>";
+    constexpr auto crlf = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                          "<xml>\r\n\t<login>ann</login>\r\n\t<passw>p</passw>\r\n\t<games/>\r\n</xml>\r\n";
+    constexpr auto crlfAfter = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                               "<xml>\r\n\t<login>ann</login>\r\n\t<games/>\r\n</xml>\r\n";
     const struct {
         const char* file;
         std::optional<QString> secret;
@@ -135,9 +139,18 @@ TEST(OldAccountFile, LogsInWithThePasswordBesideItsLoginAndGivesItToProtectedSto
         {"<xml><login>ann</login><passw>a&amp;b</passw><nicname>x</nicname></xml>", std::nullopt, "ann", "a&b",
          "<xml><login>ann</login><nicname>x</nicname></xml>"},
         {"<xml>\n  <login>ann</login>\n  <passw>a&amp;b</passw>\n  <games/>\n</xml>\n", std::nullopt, "ann", "a&b",
-         "<xml>\n  <login>ann</login>\n  <games/>\n</xml>"},
+         "<xml>\n  <login>ann</login>\n  <games/>\n</xml>\n"},
         {"<xml><passw>old</passw><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>", "kept",
          "ann", "old", "<xml><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>"},
+        // What is left is the text as it was, so that it reads as it did, however a writer would have put it.
+        {"<x><login>a&#13;b</login><passw>p</passw></x>", std::nullopt, "a\rb", "p", "<x><login>a&#13;b</login></x>"},
+        {"<x xmlns:g=\"&amp;\"><login>l</login><passw>p</passw></x>", std::nullopt, "l", "p",
+         "<x xmlns:g=\"&amp;\"><login>l</login></x>"},
+        {"<x xmlns=\"urn:a&lt;b\"><login>l</login>\n<passw>p</passw>\n<passw>p</passw><games/></x>", std::nullopt, "l",
+         "p", "<x xmlns=\"urn:a&lt;b\"><login>l</login><games/></x>"},
+        {crlf, "p", "ann", "p", crlfAfter},
+        {"<xml>text <passw>p</passw> <login>ann</login></xml>", std::nullopt, "ann", "p",
+         "<xml>text  <login>ann</login></xml>"},
     };
     for (const auto& [file, secret, login, password, after] : cases) {
         SCOPED_TRACE(file);
@@ -190,6 +203,22 @@ TEST(OldAccountFile, StaysAsItWasWhileItsPasswordCannotMoveAndTheNextStartTriesA
         EXPECT_EQ(next.secrets.secret, password);
         EXPECT_EQ(next.storage.files.at(accountFile), "<xml><login>ann</login><games/></xml>");
     }
+}
+
+TEST(OldAccountFile, KeepsItsPasswordWhereTheRestWouldReadOtherwiseWithoutIt)
+{
+    constexpr auto password = "Zk3$mP!x";
+    // The element comes out of an entity, and no cut of the text takes it away alone.
+    const QString file = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + QString(password) +
+                         "</passw>\">]><xml><login>ann</login><games/>&e;</xml>";
+    const Trace trace;
+    Client client;
+    startOn(client, {{{accountFile, file}}, std::nullopt}, "ann", password);
+    expectInLobbyAs(client, "ann", password);
+    EXPECT_EQ(client.secrets.secret, password);
+    EXPECT_EQ(client.storage.files.at(accountFile), file);
+    EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr("would read otherwise"));
+    EXPECT_FALSE(Trace::text.contains(password)) << Trace::text.toStdString();
 }
 
 TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)
