@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace slot {
 namespace {
 
@@ -30,34 +32,81 @@ std::optional<QMap<QString, QString>> elementsOf(const QString& text)
     return xml.hasError() ? std::nullopt : std::optional(elements);
 }
 
-/// The same document without the root's `passw` elements, each with the space before it.
-QString withoutPassword(const QString& text)
+bool isXmlSpace(QChar c)
 {
-    QString kept;
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+/// A token as a reader gives it.
+struct Token {
+    QXmlStreamReader::TokenType type;
+    QStringList texts; ///< its names, its text, and an instruction's target and data
+    QXmlStreamAttributes attributes;
+    QXmlStreamNamespaceDeclarations namespaces;
+
+    bool operator==(const Token&) const = default;
+};
+
+/// What a reader finds in the text, less the root's `passw` elements and the root's runs of mere space; nothing if the
+/// text is not XML.
+std::optional<std::vector<Token>> readingOf(const QString& text)
+{
+    std::vector<Token> tokens;
     QXmlStreamReader xml(text);
-    QXmlStreamWriter copy(&kept);
-    int depth = 0;
-    QString space; // held back until it is known whether the element after it stays
-    while (!xml.atEnd()) {
+    for (int depth = 0; !xml.atEnd();) {
         xml.readNext();
-        // The writer would otherwise add a declaration that the file never had, and a line break at its end.
-        if ((xml.isStartDocument() && xml.documentVersion().isEmpty()) || xml.isEndDocument())
-            continue;
-        if (depth == 1 && xml.isWhitespace()) {
-            space += xml.text();
-            continue;
-        }
         if (depth == 1 && xml.isStartElement() && xml.name() == u"passw") {
             xml.skipCurrentElement();
-            space.clear();
             continue;
         }
-        if (!space.isEmpty())
-            copy.writeCharacters(std::exchange(space, {}));
-        copy.writeCurrentToken(xml);
+        const bool afterText = !tokens.empty() && tokens.back().type == QXmlStreamReader::Characters;
+        if (xml.isCharacters()) {
+            // Text that a cut brings together reads as it did in pieces.
+            if (afterText)
+                tokens.back().texts[0] += xml.text();
+            else
+                tokens.push_back({xml.tokenType(), {xml.text().toString()}, {}, {}});
+            continue;
+        }
+        // Between the root's children, mere space is no part of what the file says.
+        if (depth == 1 && afterText && std::ranges::all_of(tokens.back().texts[0], isXmlSpace))
+            tokens.pop_back();
+        tokens.push_back({xml.tokenType(),
+                          {xml.namespaceUri().toString(), xml.qualifiedName().toString(), xml.text().toString(),
+                           xml.processingInstructionTarget().toString(), xml.processingInstructionData().toString()},
+                          xml.attributes(),
+                          xml.namespaceDeclarations()});
         depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
     }
-    return kept;
+    return xml.hasError() ? std::nullopt : std::optional(tokens);
+}
+
+/// The text with the root's `passw` elements cut out of it, each with the space before it, and the rest as it stands;
+/// nothing if what is left would read otherwise.
+std::optional<QString> withoutPassword(const QString& text)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> cuts;
+    QXmlStreamReader xml(text);
+    for (int depth = 0; !xml.atEnd();) {
+        xml.readNext();
+        depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
+        if (depth != 2 || !xml.isStartElement() || xml.name() != u"passw")
+            continue;
+        // The reader is past the start tag's name, and no other '<' may stand in a tag.
+        qsizetype from = text.lastIndexOf(u'<', xml.characterOffset() - 1);
+        xml.skipCurrentElement();
+        --depth;
+        qsizetype space = from;
+        while (space > 0 && isXmlSpace(text[space - 1]))
+            --space;
+        if (space > 0 && text[space - 1] == u'>') // space after text rather than markup belongs to the text
+            from = space;
+        cuts.emplace_back(from, xml.characterOffset());
+    }
+    QString kept = text;
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
+        kept.remove(cut->first, cut->second - cut->first);
+    return readingOf(kept) == readingOf(text) ? std::optional(kept) : std::nullopt;
 }
 
 Event<Secrets::Reading> readSecret(Secrets& secrets)
@@ -100,21 +149,34 @@ Script Account::read()
     if (stored.failed)
         co_return co_await root_.failToStart("Не удалось прочитать пароль из защищённого хранилища");
 
+    // A password in the file belongs to the login beside it, even where storage holds another account's.
+    const QString written = elements->value("passw");
     root_.server.login = elements->value("login");
-    root_.server.passw = stored.secret.value_or(elements->value("passw"));
+    root_.server.passw = written.isEmpty() ? stored.secret.value_or("") : written;
     nicname_ = elements->value("nicname");
-    if (elements->value("passw").isEmpty())
+    if (written.isEmpty())
         co_return;
 
-    // An older file keeps the password in the clear. It leaves the file only once protected storage holds one.
-    if (!stored.secret) {
-        const bool moved = co_await writeSecret(root_.platform().secrets, root_.server.passw);
-        if (!moved) {
+    // An older file keeps the password in the clear. It leaves the file only once protected storage holds exactly it.
+    if (stored.secret != written) {
+        Secrets& secrets = root_.platform().secrets;
+        const bool taken = co_await writeSecret(secrets, written);
+        if (!taken) {
             qWarning("Protected storage did not take the account's password; it stays in the account file for now.");
             co_return;
         }
+        const Secrets::Reading kept = co_await readSecret(secrets);
+        if (kept.secret != written) {
+            qWarning("Protected storage does not give back the account's password; it stays in the account file.");
+            co_return;
+        }
     }
-    if (!root_.platform().storage.appWriteFile(withoutPassword(*text), APP_CONFIG_FILE))
+    const std::optional<QString> rest = withoutPassword(*text);
+    if (!rest) {
+        qWarning("The account file would read otherwise without its password; it keeps it.");
+        co_return;
+    }
+    if (!root_.platform().storage.appWriteFile(*rest, APP_CONFIG_FILE))
         qWarning("The account file could not be rewritten; it still holds a password that protected storage holds.");
 }
 

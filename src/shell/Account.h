@@ -22,7 +22,9 @@ public:
     Account(AppRoot& root, Registration registration) : root_(root), registration_(std::move(registration)) {}
 
     /// Reads the account, or makes and registers one, and gives it to the root's server link. A password that an
-    /// older file holds in the clear moves into protected storage; if it cannot yet, the next start tries again.
+    /// older file holds in the clear is the account's, and takes the place of what protected storage holds. It leaves
+    /// the file, which is otherwise kept as it stands, once storage holds exactly it; until then the next start tries
+    /// again.
     /// When that fails it tells the player, closes the application and does not come back.
     Script establish();
 

@@ -14,21 +14,21 @@ struct Device {
     std::optional<QString> secret;
 };
 
-/// Starts the client on that device, with the account "ann" known to the server.
-void startOn(Client& client, const Device& device, const QString& password)
+/// Starts the client on that device, with that account known to the server.
+void startOn(Client& client, const Device& device, const QString& login, const QString& password)
 {
-    client.server.rules.answer("", {{"method", "registration"}, {"username", "ann"}, {"password", password}});
+    client.server.rules.answer("", {{"method", "registration"}, {"username", login}, {"password", password}});
     client.storage.files = device.files;
     client.secrets.secret = device.secret;
     client.start();
 }
 
 /// The client is in the lobby with that account, and asked for nothing else on the way.
-void expectInLobbyAs(Client& client, const QString& password)
+void expectInLobbyAs(Client& client, const QString& login, const QString& password)
 {
     ASSERT_THAT(client.server.takeMethods(), ElementsAre("getConfig"));
     EXPECT_EQ(client.server.calls[0].request,
-              (QJsonObject{{"method", "getConfig"}, {"username", "ann"}, {"password", password}}));
+              (QJsonObject{{"method", "getConfig"}, {"username", login}, {"password", password}}));
     EXPECT_FALSE(client.dialogs.any());
     EXPECT_TRUE(client.shows("LobbyApp.menu"));
 }
@@ -117,33 +117,53 @@ TEST(LaterStart, AsksForTheConfigurationWithTheStoredAccount)
     }
 }
 
-TEST(OldAccountFile, GivesItsPasswordToProtectedStorageAndKeepsTheRestForTheNextStart)
+TEST(OldAccountFile, LogsInWithThePasswordBesideItsLoginAndGivesItToProtectedStorage)
 {
+    // Another account's file, put back from a copy in place of the one whose password storage holds.
+    constexpr auto restored = "<xml><login>bob</login><passw>bobs</passw><games/></xml>";
+    constexpr auto restoredAfter = "<xml><login>bob</login><games/></xml>";
+    constexpr auto crlf = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                          "<xml>\r\n\t<login>ann</login>\r\n\t<passw>p</passw>\r\n\t<games/>\r\n</xml>\r\n";
+    constexpr auto crlfAfter = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                               "<xml>\r\n\t<login>ann</login>\r\n\t<games/>\r\n</xml>\r\n";
     const struct {
         const char* file;
         std::optional<QString> secret;
+        const char* login;
         QString password;
         const char* after;
     } cases[] = {
-        {"<xml><login>ann</login><passw>a&amp;b</passw><nicname>x</nicname></xml>", std::nullopt, "a&b",
+        {restored, "anns", "bob", "bobs", restoredAfter},
+        {restored, "bobs", "bob", "bobs", restoredAfter},
+        {restored, std::nullopt, "bob", "bobs", restoredAfter},
+        {"<xml><login>ann</login><passw>a&amp;b</passw><nicname>x</nicname></xml>", std::nullopt, "ann", "a&b",
          "<xml><login>ann</login><nicname>x</nicname></xml>"},
-        {"<xml>\n  <login>ann</login>\n  <passw>a&amp;b</passw>\n  <games/>\n</xml>\n", std::nullopt, "a&b",
-         "<xml>\n  <login>ann</login>\n  <games/>\n</xml>"},
-        // Protected storage wins, so a password left beside it is only a leak.
+        {"<xml>\n  <login>ann</login>\n  <passw>a&amp;b</passw>\n  <games/>\n</xml>\n", std::nullopt, "ann", "a&b",
+         "<xml>\n  <login>ann</login>\n  <games/>\n</xml>\n"},
         {"<xml><passw>old</passw><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>", "kept",
-         "kept", "<xml><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>"},
+         "ann", "old", "<xml><login a=\"1\">ann</login><!-- as it was --><games><x>y</x></games></xml>"},
+        // What is left is the text as it was, so that it reads as it did, however a writer would have put it.
+        {"<x><login>a&#13;b</login><passw>p</passw></x>", std::nullopt, "a\rb", "p", "<x><login>a&#13;b</login></x>"},
+        {"<x xmlns:g=\"&amp;\"><login>l</login><passw>p</passw></x>", std::nullopt, "l", "p",
+         "<x xmlns:g=\"&amp;\"><login>l</login></x>"},
+        {"<x xmlns=\"urn:a&lt;b\"><login>l</login>\n<passw>p</passw>\n<passw>p</passw><games/></x>", std::nullopt, "l",
+         "p", "<x xmlns=\"urn:a&lt;b\"><login>l</login><games/></x>"},
+        {crlf, "p", "ann", "p", crlfAfter},
+        {"<xml>text <passw>p</passw> <login>ann</login></xml>", std::nullopt, "ann", "p",
+         "<xml>text  <login>ann</login></xml>"},
     };
-    for (const auto& [file, secret, password, after] : cases) {
+    for (const auto& [file, secret, login, password, after] : cases) {
         SCOPED_TRACE(file);
+        SCOPED_TRACE(secret.value_or("no secret").toStdString());
         Client first;
-        startOn(first, {{{accountFile, file}}, secret}, password);
-        expectInLobbyAs(first, password);
+        startOn(first, {{{accountFile, file}}, secret}, login, password);
+        expectInLobbyAs(first, login, password);
         EXPECT_EQ(first.secrets.secret, password);
         EXPECT_EQ(first.storage.files.at(accountFile), after);
 
         Client next;
-        startOn(next, {first.storage.files, first.secrets.secret}, password);
-        expectInLobbyAs(next, password);
+        startOn(next, {first.storage.files, first.secrets.secret}, login, password);
+        expectInLobbyAs(next, login, password);
         EXPECT_EQ(next.secrets.secret, password);
         EXPECT_EQ(next.storage.files.at(accountFile), after);
     }
@@ -156,29 +176,49 @@ TEST(OldAccountFile, StaysAsItWasWhileItsPasswordCannotMoveAndTheNextStartTriesA
     const struct {
         void (*fault)(Client&);
         std::optional<QString> secret;
+        std::optional<QString> secretAfter;
         const char* traced;
     } cases[] = {
-        {[](Client& c) { c.secrets.writable = false; }, std::nullopt, "Protected storage did not take"},
-        {[](Client& c) { c.storage.writable = false; }, password, "could not be rewritten"},
+        {[](Client& c) { c.secrets.writable = false; }, std::nullopt, std::nullopt, "Protected storage did not take"},
+        {[](Client& c) { c.secrets.writable = false; }, "other", "other", "Protected storage did not take"},
+        {[](Client& c) { c.secrets.keeps = false; }, "other", "other", "does not give back"},
+        {[](Client& c) { c.storage.writable = false; }, std::nullopt, password, "could not be rewritten"},
     };
-    for (const auto& [fault, secret, traced] : cases) {
+    for (const auto& [fault, secret, secretAfter, traced] : cases) {
         SCOPED_TRACE(traced);
+        SCOPED_TRACE(secret.value_or("no secret").toStdString());
         const Trace trace;
         Client first;
         fault(first);
-        startOn(first, {{{accountFile, file}}, std::nullopt}, password);
-        expectInLobbyAs(first, password);
-        EXPECT_EQ(first.secrets.secret, secret);
+        startOn(first, {{{accountFile, file}}, secret}, "ann", password);
+        expectInLobbyAs(first, "ann", password);
+        EXPECT_EQ(first.secrets.secret, secretAfter);
         EXPECT_EQ(first.storage.files.at(accountFile), file);
         EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr(traced));
         EXPECT_FALSE(Trace::text.contains(password)) << Trace::text.toStdString();
 
         Client next;
-        startOn(next, {first.storage.files, first.secrets.secret}, password);
-        expectInLobbyAs(next, password);
+        startOn(next, {first.storage.files, first.secrets.secret}, "ann", password);
+        expectInLobbyAs(next, "ann", password);
         EXPECT_EQ(next.secrets.secret, password);
         EXPECT_EQ(next.storage.files.at(accountFile), "<xml><login>ann</login><games/></xml>");
     }
+}
+
+TEST(OldAccountFile, KeepsItsPasswordWhereTheRestWouldReadOtherwiseWithoutIt)
+{
+    constexpr auto password = "Zk3$mP!x";
+    // The element comes out of an entity, and no cut of the text takes it away alone.
+    const QString file = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + QString(password) +
+                         "</passw>\">]><xml><login>ann</login><games/>&e;</xml>";
+    const Trace trace;
+    Client client;
+    startOn(client, {{{accountFile, file}}, std::nullopt}, "ann", password);
+    expectInLobbyAs(client, "ann", password);
+    EXPECT_EQ(client.secrets.secret, password);
+    EXPECT_EQ(client.storage.files.at(accountFile), file);
+    EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr("would read otherwise"));
+    EXPECT_FALSE(Trace::text.contains(password)) << Trace::text.toStdString();
 }
 
 TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)

@@ -71,7 +71,7 @@ Handle VirtualSecrets::read(std::function<void(Reading)> done)
 
 Handle VirtualSecrets::write(const QString& value, std::function<void(bool)> done)
 {
-    if (writable)
+    if (writable && keeps)
         secret = value;
     return clock_.after(0ms, [this, done] { done(writable); });
 }

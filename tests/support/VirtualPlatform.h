@@ -71,6 +71,7 @@ public:
     std::optional<QString> secret;
     bool readable = true;
     bool writable = true;
+    bool keeps = true; ///< false: says that it took a write, and holds what it held
 
 private:
     Clock& clock_;
