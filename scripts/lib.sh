@@ -77,9 +77,13 @@ end_session() {
 
 # spawn COMMAND...: runs it in the background until it is stopped; $! is its process id. In a session of its own,
 # a Ctrl-C at the terminal reaches only the script, which then stops the programs in turn, the last started first.
+# Job control stays off for it: a job that leads a process group would make setsid fork, and $! name the parent.
 spawn() {
+    local options=$-
+    set +m
     setsid "$@" <&0 &
     spawned+=($!)
+    [[ $options != *m* ]] || set -m
 }
 
 alive() { kill -0 "$1" 2>/dev/null; }

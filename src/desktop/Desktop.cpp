@@ -21,11 +21,11 @@ void logUnlessKnown(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-void Desktop::prepare()
+void Desktop::prepare(int cores)
 {
     QCoreApplication::setApplicationName("slot-lobby"); // also names the default data directory
     // Each thread that draws keeps a heap of its own: a thread a core held more memory than the drawing gained.
-    QThreadPool::globalInstance()->setMaxThreadCount(std::min(drawingThreads, QThread::idealThreadCount()));
+    QThreadPool::globalInstance()->setMaxThreadCount(std::min(drawingThreads, cores));
     DesktopWebViews::prepare();
     qInstallMessageHandler(logUnlessKnown);
 }

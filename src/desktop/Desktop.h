@@ -12,6 +12,8 @@
 #include "desktop/Settings.h"
 #include "desktop/Window.h"
 
+#include <QThread>
+
 #include <future>
 
 namespace slot {
@@ -24,8 +26,8 @@ public:
     /// The most threads that make pixels at a time.
     static constexpr int drawingThreads = 4;
 
-    /// Must precede the QApplication.
-    static void prepare();
+    /// Must precede the QApplication. A test may tell it of other cores than the machine's.
+    static void prepare(int cores = QThread::idealThreadCount());
     /// Without one, making the QApplication aborts the program.
     static bool hasDisplay();
 

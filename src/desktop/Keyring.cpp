@@ -6,8 +6,17 @@
 #include <qt6keychain/keychain.h>
 
 #include <filesystem>
+#include <mutex>
 
 namespace slot {
+
+/// The keyring's thread posts under the lock, so that the Keyring cannot go in the midst of it; once it has gone, the
+/// inbox is null, and what had been posted to it went with it.
+struct Keyring::Return {
+    std::mutex mutex;
+    QObject* inbox = nullptr;
+};
+
 namespace {
 
 constexpr auto service = "slot-lobby";
@@ -22,13 +31,18 @@ QString canonical(const QString& directory)
 }
 
 /// Where the keyring is spoken to, so that its answers do not wait while the main thread draws. One for the whole
-/// program, since the keychain library queues every job in the thread of the first; it ends with the program.
+/// program, since the keychain library queues every job in the thread of the first. It ends with the application
+/// object, leaving unfinished a job still under way, so that nothing runs there while the program ends.
 QObject& keyringThread()
 {
+    static QThread* const thread = new QThread; // NOLINT: lives as long as the program
     static QObject* const inThread = [] {
-        auto* thread = new QThread; // NOLINT: lives as long as the program
         thread->setObjectName("keyring");
         thread->start();
+        qAddPostRoutine([] {
+            thread->quit();
+            thread->wait();
+        });
         auto* object = new QObject; // NOLINT: the same
         object->moveToThread(thread);
         return object;
@@ -37,36 +51,48 @@ QObject& keyringThread()
 }
 
 /// Starts the job on the keyring's thread, and calls `finished` back on this one with what it tells, unless the
-/// handle has been dropped by then. A job cannot be cancelled: it runs to its end, heard or not.
+/// handle or the Keyring has gone by then. A job cannot be cancelled: it runs to its end, heard or not.
 template <typename Answer>
-Handle run(std::function<QKeychain::Job*()> make, std::function<Answer(const QKeychain::Job&)> tell,
-           std::function<void(Answer)> finished)
+Handle run(std::shared_ptr<Keyring::Return> back, std::function<QKeychain::Job*()> make,
+           std::function<Answer(const QKeychain::Job&)> tell, std::function<void(Answer)> finished)
 {
-    auto heard = std::make_shared<bool>(true); // touched only on this thread
-    QObject* const here = QCoreApplication::instance();
-    QMetaObject::invokeMethod(&keyringThread(), [here, make = std::move(make), tell = std::move(tell),
-                                                 finished = std::move(finished), heard]() mutable {
-        QKeychain::Job* job = make();
-        QObject::connect(job, &QKeychain::Job::finished, job,
-                         [here, job, tell = std::move(tell), finished = std::move(finished), heard]() mutable {
-                             QMetaObject::invokeMethod(
-                                 here, [answer = tell(*job), finished = std::move(finished), heard]() mutable {
-                                     if (*heard)
-                                         finished(std::move(answer));
-                                 });
-                         });
-        job->start();
-    });
-    return Handle([heard] { *heard = false; });
+    // The handle alone owns the callback, which therefore goes on this thread, and with the handle.
+    const auto listener = std::make_shared<std::function<void(Answer)>>(std::move(finished));
+    const std::weak_ptr<std::function<void(Answer)>> listening = listener;
+    QMetaObject::invokeMethod(
+        &keyringThread(), [back = std::move(back), make = std::move(make), tell = std::move(tell), listening] {
+            QKeychain::Job* job = make();
+            QObject::connect(job, &QKeychain::Job::finished, job, [back, job, tell, listening] {
+                Answer answer = tell(*job);
+                const std::scoped_lock lock(back->mutex);
+                if (back->inbox)
+                    QMetaObject::invokeMethod(back->inbox, [answer = std::move(answer), listening] {
+                        if (const auto heard = listening.lock())
+                            (*heard)(answer);
+                    });
+            });
+            job->start();
+        });
+    return Handle([listener] {});
 }
 
 } // namespace
 
-Keyring::Keyring(const QString& directory) : key_(canonical(directory)) {}
+Keyring::Keyring(const QString& directory) : key_(canonical(directory)), return_(std::make_shared<Return>())
+{
+    return_->inbox = &inbox_;
+}
+
+Keyring::~Keyring()
+{
+    const std::scoped_lock lock(return_->mutex);
+    return_->inbox = nullptr;
+}
 
 Handle Keyring::read(std::function<void(Reading)> done)
 {
     return run<Reading>(
+        return_,
         [key = key_] {
             auto* job = new QKeychain::ReadPasswordJob(service);
             job->setKey(key);
@@ -83,6 +109,7 @@ Handle Keyring::read(std::function<void(Reading)> done)
 Handle Keyring::write(const QString& secret, std::function<void(bool stored)> done)
 {
     return run<bool>(
+        return_,
         [key = key_, secret] {
             auto* job = new QKeychain::WritePasswordJob(service);
             job->setKey(key);

@@ -10,10 +10,20 @@
 namespace slot {
 namespace {
 
+// In a process of its own, since the program is prepared again there, as if on machines of other sizes.
 TEST(App, DrawsOnAFewThreadsHoweverManyCoresThereAre)
 {
-    // Set by Desktop::prepare, as in the program.
-    EXPECT_LE(QThreadPool::globalInstance()->maxThreadCount(), Desktop::drawingThreads);
+    const auto prepareOn = [](std::initializer_list<int> machines) {
+        bool few = true;
+        for (const int cores : machines) {
+            Desktop::prepare(cores);
+            const int threads = QThreadPool::globalInstance()->maxThreadCount();
+            std::fprintf(stderr, "%d cores: %d threads\n", cores, threads);
+            few = few && threads == std::min(cores, Desktop::drawingThreads);
+        }
+        std::_Exit(few ? 0 : 1);
+    };
+    EXPECT_EXIT(prepareOn({1, 3, 4, 5, 64}), testing::ExitedWithCode(0), "");
 }
 
 TEST(App, TellsOnlyOfRealChangesAfterStartUp)

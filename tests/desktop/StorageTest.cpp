@@ -113,6 +113,21 @@ TEST(Keyring, AnswersWhileThisThreadIsBusy)
     EXPECT_EQ(reading->secret, "secret");
 }
 
+// It may go at any moment, with the window, and an answer that comes later must find nothing of it.
+TEST(Keyring, AnAnswerAfterItsKeyringHasGoneIsHeardByNobody)
+{
+    if (!qEnvironmentVariableIsSet("SLOT_PRIVATE_KEYRING"))
+        GTEST_SKIP() << "needs the private keyring of scripts/test";
+
+    const QTemporaryDir home;
+    auto going = std::make_unique<Keyring>(home.filePath("going"));
+    const Handle asking = going->write("secret", [](bool) { ADD_FAILURE() << "heard after its keyring had gone"; });
+    going.reset();
+    // Jobs run in turn, so once this one answers, the other's answer has come and gone.
+    Keyring staying(home.filePath("going"));
+    EXPECT_EQ(read(staying).secret, "secret");
+}
+
 TEST(KeyringDeathTest, ReportsThatThereIsNone)
 {
     // In a process of its own, since one that has found its bus keeps it.

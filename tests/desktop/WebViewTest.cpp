@@ -85,18 +85,23 @@ protected:
     QStringList heard;
 };
 
-// Once loaded, the engine stays for the life of the process; ctest gives each test a process of its own.
+// In a process of its own, since once loaded, the engine stays for the life of the process.
 TEST_F(WebViewTest, TheEngineIsLoadedByTheFirstPageAndNoSooner)
 {
-    const QTemporaryDir data;
-    Desktop desktop({.trusted = {trusted.certificate}, .dataDir = data.path()});
-    ASSERT_EQ(engineLibraries(), QStringList());
-
-    server.alwaysAnswer(WebServer::response(200, "game"));
-    open(desktop.platform().webViews, server.url());
-    EXPECT_EQ(next(), "200");
-    EXPECT_THAT(engineLibraries(), testing::IsSupersetOf({"libQt6WebEngineCore", "libQt6WebEngineWidgets"}));
-    view.reset(); // before the desktop that showed it
+    const auto openFirstPage = [this] {
+        const QTemporaryDir data;
+        Desktop desktop({.trusted = {trusted.certificate}, .dataDir = data.path()});
+        const QStringList before = engineLibraries();
+        server.alwaysAnswer(WebServer::response(200, "game"));
+        open(desktop.platform().webViews, server.url());
+        const QString status = next();
+        const QStringList after = engineLibraries();
+        std::fprintf(stderr, "before the page: [%s]; the page: %s; after it: [%s]\n", qPrintable(before.join(' ')),
+                     qPrintable(status), qPrintable(after.join(' ')));
+        const bool loadedByIt = after.contains("libQt6WebEngineCore") && after.contains("libQt6WebEngineWidgets");
+        std::_Exit(before.isEmpty() && status == "200" && loadedByIt ? 0 : 1);
+    };
+    EXPECT_EXIT(openFirstPage(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WebViewTest, ReportsTheStatusOrThatThereIsNone)

@@ -132,15 +132,27 @@ TEST_F(ReadyAheadTest, QuenviskMadeItsBombAndTheReelsItHandsBackToBeforeTheirFra
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
-// Its header and footer were drawn while the configuration came.
+// Its header and footer were drawn while the configuration came, and its first frame makes little of them.
 TEST_F(ReadyAheadTest, TheLobbyLooksAsEverThoughMuchOfItWasDrawnBeforeItCame)
 {
     server.delay("getConfig", 1s);
     start();
     frame();
     advance(1s);
-    frame();
     ASSERT_TRUE(find("LobbyApp.menu"));
+    // Alone in that frame, so that all it makes is theirs.
+    std::vector<Clip*> others = clip("LobbyApp").children();
+    std::erase_if(others, [](const Clip* child) { return child->name() == "menu" || child->name() == "headerMenu"; });
+    for (Clip* other : others)
+        other->hide();
+    frame();
+    Compositor fromNothing(context.stage);
+    fromNothing.draw(window);
+    EXPECT_LT(compositor.pixelsMade(), fromNothing.pixelsMade() / 4) << "more than the numbers that came with it";
+
+    for (Clip* other : others)
+        other->show();
+    frame();
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
