@@ -61,7 +61,7 @@ Rasters::~Rasters()
 {
     // The background draws into rasters and from files that may not outlast this.
     std::unique_lock lock(background_.lock);
-    background_.groups.clear();
+    background_.jobs.clear();
     background_.ended.wait(lock, [this] { return background_.workers == 0; });
 }
 
@@ -89,18 +89,18 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
     if (kept.raster && kept.raster->area.contains(needed))
         return kept.raster;
     // Only once the one there will not do, when a frame would have made a new one.
-    if (kept.ahead && kept.ahead->area.contains(needed)) {
-        if (!isReady(kept.aheadMade))
-            awaited_.push_back(kept.aheadMade);
-        kept.raster = std::exchange(kept.ahead, {});
-        kept.aheadMade = {};
+    if (kept.ahead && kept.ahead->job.raster->area.contains(needed)) {
+        if (!isReady(kept.ahead->made)) {
+            add(jobs_, kept.ahead->file, kept.ahead); // it is made now, unless the background has begun it
+            awaited_.push_back(kept.ahead->made);
+        }
+        kept.raster = std::exchange(kept.ahead, {})->job.raster;
         return kept.raster;
     }
 
     kept.raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
     kept.ahead = {};
-    kept.aheadMade = {};
-    add(jobs_, drawing.file, {kept.raster, toPixels, drawing.prepare()});
+    add(jobs_, drawing.file, Job{kept.raster, toPixels, drawing.prepare()});
     return kept.raster;
 }
 
@@ -112,14 +112,13 @@ void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QR
     if (kept.raster && kept.raster->area.contains(needed))
         return;
     kept.lastRound = std::max(kept.lastRound, round_);
-    if (kept.ahead && kept.ahead->area.contains(needed))
+    if (kept.ahead && kept.ahead->job.raster->area.contains(needed))
         return;
 
     // Of the same size as one that a frame would make, since the rounding of a drawing depends on where it starts.
-    auto made = std::make_shared<std::promise<void>>();
-    kept.ahead = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
-    kept.aheadMade = made->get_future().share();
-    add(ahead_, drawing.file, {kept.ahead, toPixels, drawing.prepare(), std::move(made)});
+    const auto raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
+    kept.ahead = std::make_shared<Ahead>(Job{raster, toPixels, drawing.prepare()}, drawing.file);
+    ahead_.push_back(kept.ahead);
 }
 
 void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
@@ -127,28 +126,33 @@ void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
     const Batch files = std::exchange(jobs_, {});
     madeLast_ = 0;
     pixelsMadeLast_ = 0;
-    for (const Group& group : files) {
-        madeLast_ += int(group.jobs.size());
-        for (const Job& job : group.jobs)
-            pixelsMadeLast_ += pixelsOf(job.raster->area);
+    for (const Group& group : files)
+        for (const Task& task : group.tasks)
+            if (const Job* job = std::get_if<Job>(&task)) {
+                ++madeLast_;
+                pixelsMadeLast_ += pixelsOf(job->raster->area);
+            }
+    // The background takes no new job while the frame's own are drawn, so that these find the threads free.
+    const bool own = !files.empty();
+    if (own) {
+        const std::scoped_lock lock(background_.lock);
+        background_.paused = true;
     }
-    // After the frame's own, so that those made ahead take only the threads that these leave free.
-    bool aheadStarted = false;
     inParallel(
-        files.size(), [&files](std::size_t index) { run(files[index]); },
-        [&] {
-            if (meanwhile)
-                meanwhile();
-            aheadStarted = startAhead();
-        });
+        files.size(), [&files](std::size_t index) { run(files[index]); }, meanwhile);
     for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
         made.wait();
-    if (!files.empty() || aheadStarted)
+    if (own) {
+        const std::scoped_lock lock(background_.lock);
+        background_.paused = false;
+    }
+    const bool aheadStarted = startAhead();
+    if (own || aheadStarted)
         trim(budget);
     ++round_;
 }
 
-void Rasters::add(Batch& batch, const void* file, Job job)
+void Rasters::add(Batch& batch, const void* file, Task task)
 {
     Group* fewest = nullptr;
     int groups = 0;
@@ -156,24 +160,32 @@ void Rasters::add(Batch& batch, const void* file, Job job)
         if (!file || group.file != file)
             continue;
         ++groups;
-        if (!fewest || group.jobs.size() < fewest->jobs.size())
+        if (!fewest || group.tasks.size() < fewest->tasks.size())
             fewest = &group;
     }
     if (fewest && groups >= groupsPerFile)
-        fewest->jobs.push_back(std::move(job));
+        fewest->tasks.push_back(std::move(task));
     else
-        batch.push_back({file, {std::move(job)}});
+        batch.push_back({file, {std::move(task)}});
 }
 
 void Rasters::run(const Group& group)
 {
-    for (const Job& job : group.jobs) {
-        // One made ahead that nothing keeps any more is not coming.
-        if (!job.made || job.raster.use_count() > 1)
-            job.run();
-        if (job.made)
-            job.made->set_value();
-    }
+    for (const Task& task : group.tasks)
+        if (const Job* job = std::get_if<Job>(&task))
+            job->run();
+        else
+            run(std::get<std::shared_ptr<Ahead>>(task));
+}
+
+void Rasters::run(const std::shared_ptr<Ahead>& ahead)
+{
+    if (ahead->taken.exchange(true))
+        return;
+    // One made ahead that nothing keeps any more, neither as a raster nor as one to come, is not coming.
+    if (ahead->job.raster.use_count() > 1 || ahead.use_count() > 1)
+        ahead->job.run();
+    ahead->done.set_value();
 }
 
 bool Rasters::startAhead()
@@ -184,9 +196,9 @@ bool Rasters::startAhead()
     // work.
     const int most = std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2);
     const std::scoped_lock lock(background_.lock);
-    for (Group& group : std::exchange(ahead_, {}))
-        background_.groups.push_back(std::move(group));
-    for (; background_.workers < most && std::ssize(background_.groups) > background_.workers; ++background_.workers)
+    for (std::shared_ptr<Ahead>& ahead : std::exchange(ahead_, {}))
+        background_.jobs.push_back(std::move(ahead));
+    for (; background_.workers < most && std::ssize(background_.jobs) > background_.workers; ++background_.workers)
         QThreadPool::globalInstance()->start([this] { work(); }, backgroundPriority);
     return true;
 }
@@ -194,11 +206,11 @@ bool Rasters::startAhead()
 void Rasters::work()
 {
     std::unique_lock lock(background_.lock);
-    while (!background_.groups.empty()) {
-        const Group group = std::move(background_.groups.front());
-        background_.groups.pop_front();
+    while (!background_.jobs.empty() && !background_.paused) {
+        const std::shared_ptr<Ahead> ahead = std::move(background_.jobs.front());
+        background_.jobs.pop_front();
         lock.unlock();
-        run(group);
+        run(ahead);
         lock.lock();
     }
     --background_.workers;
@@ -210,13 +222,14 @@ void Rasters::trim(qsizetype budget)
     // Made ahead for something that nothing readies any more, and that did not show: it is not coming.
     for (Kept& kept : kept_)
         if (kept.ahead && kept.lastRound < round_)
-            kept.ahead = {}, kept.aheadMade = {};
+            kept.ahead = {};
     kept_.removeIf([](const auto& entry) { return !entry.value().raster && !entry.value().ahead; });
 
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
-    for (const Kept& kept : std::as_const(kept_)) // by their areas, since an image may be in the making
-        for (const auto& raster : {kept.raster, kept.ahead})
+    for (const Kept& kept : std::as_const(kept_)) { // by their areas, since an image may be in the making
+        for (const auto& raster : {kept.raster, kept.ahead ? kept.ahead->job.raster : nullptr})
             bytesByRound[kept.lastRound] += raster ? pixelsOf(raster->area) * bytesPerPixel : 0;
+    }
 
     std::uint64_t oldest = round_;
     for (const auto& [round, bytes] : bytesByRound) {

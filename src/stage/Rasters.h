@@ -7,11 +7,13 @@
 #include <QPainter>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <variant>
 
 namespace slot {
 
@@ -47,12 +49,13 @@ public:
     std::shared_ptr<const Raster> get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
     /// Keeps a raster as `get` would give it, and makes it in the background if there is none yet.
     void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
-    /// Draws the new rasters, and waits for those made in the background that `get` has given. Then it drops the
-    /// oldest down to that many bytes, but none asked for since the last time. `meanwhile` runs on this thread while
-    /// they are drawn; what it asks to `ready` is made after them.
+    /// Draws the new rasters, and those that `get` has given of what the background has not begun yet, and waits for
+    /// the rest of them. Then it drops the oldest down to that many bytes, but none asked for since the last time.
+    /// `meanwhile` runs on this thread while they are drawn; what it asks to `ready` is made after them.
     void finish(qsizetype budget, const std::function<void()>& meanwhile = {});
 
-    /// How many rasters the last `finish` had to make itself, and how many pixels they hold.
+    /// How many new rasters the last `finish` made, rather than find made or in the making, and how many pixels they
+    /// hold.
     int madeLast() const { return madeLast_; }
     qsizetype pixelsMadeLast() const { return pixelsMadeLast_; }
 
@@ -75,47 +78,59 @@ private:
         std::shared_ptr<Raster> raster;
         QTransform toPixels;
         Draw draw;
-        std::shared_ptr<std::promise<void>> made; ///< for a job in the background
     };
+
+    /// A job of the background. Whoever takes it first makes it: a worker of the background, or a frame that needs it
+    /// before any worker has begun it.
+    struct Ahead {
+        Job job;
+        const void* file;
+        std::atomic<bool> taken = false;
+        std::promise<void> done;
+        std::shared_future<void> made = done.get_future().share();
+    };
+
+    /// A frame's own job, or one of the background that it takes over.
+    using Task = std::variant<Job, std::shared_ptr<Ahead>>;
 
     /// Jobs of one file, to be drawn one after another, or one job that needs no file.
     struct Group {
         const void* file;
-        std::vector<Job> jobs;
+        std::vector<Task> tasks;
     };
     using Batch = std::vector<Group>;
 
     struct Kept {
         std::shared_ptr<Raster> raster;
         std::uint64_t lastRound = 0;
-        std::shared_ptr<Raster> ahead; ///< being made in the background, to take the place of `raster`
-        std::shared_future<void> aheadMade;
+        std::shared_ptr<Ahead> ahead; ///< being made in the background, to take the place of `raster`
     };
 
     static Id idOf(const Drawing& drawing, const QTransform& toPixels);
     /// The part that a new raster holds.
     static QRect areaOf(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, const Kept& kept);
-    /// Draws them all, holding each file while its jobs run.
     /// Spreads the jobs of a file over a few groups.
-    static void add(Batch& batch, const void* file, Job job);
+    static void add(Batch& batch, const void* file, Task task);
     static void run(const Group& group);
-    /// Gives whether there were any.
+    static void run(const std::shared_ptr<Ahead>& ahead);
+    /// Hands what was readied to the background, and starts its workers. Gives whether there was any.
     bool startAhead();
-    /// Makes what waits in the background until nothing does.
+    /// Makes what waits in the background, one job after another, until nothing does or a frame draws its own.
     void work();
     void trim(qsizetype budget);
 
     QHash<Id, Kept> kept_;
     std::uint64_t round_ = 0;
     Batch jobs_;
-    Batch ahead_;
+    std::vector<std::shared_ptr<Ahead>> ahead_;
     std::vector<std::shared_future<void>> awaited_;
     /// What is made ahead waits here for the few threads that may make it.
     struct Queue {
         std::mutex lock;
         std::condition_variable ended; ///< by a thread that found nothing more to make
-        std::deque<Group> groups;
+        std::deque<std::shared_ptr<Ahead>> jobs;
         int workers = 0;
+        bool paused = false; ///< while a frame draws, so that its jobs find the threads free
     } background_;
     int madeLast_ = 0;
     qsizetype pixelsMadeLast_ = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace slot {
@@ -39,6 +41,7 @@ TEST(RastersTest, WhatIsMadeAheadTakesHalfThePoolHoweverManyFramesAskForIt)
             rasters.ready(drawingOf(index), {}, {0, 0, 8, 8});
         rasters.finish(qsizetype(1) << 30);
     }
+    const int mostAhead = most;
     std::vector<std::shared_ptr<const Raster>> made;
     for (std::size_t index = 0; index < sources.size(); ++index)
         made.push_back(rasters.get(drawingOf(index), {}, {0, 0, 8, 8}));
@@ -47,7 +50,61 @@ TEST(RastersTest, WhatIsMadeAheadTakesHalfThePoolHoweverManyFramesAskForIt)
     EXPECT_EQ(std::ranges::count_if(made, [](const auto& raster) { return !raster->image.isNull(); }), sources.size())
         << "all made, and none again";
     EXPECT_EQ(rasters.madeLast(), 0);
-    EXPECT_LE(most, std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2));
+    EXPECT_LE(mostAhead, std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2));
+}
+
+// A frame that needs what waits in the background makes it itself, rather than wait for all that was readied first.
+TEST(RastersTest, AFrameMakesWhatItNeedsOfTheBackgroundsBacklogAtOnce)
+{
+    // The background's first jobs wait until the gate opens: after the frame, or, if the frame waits, after a while.
+    std::mutex gate;
+    std::condition_variable drawn;
+    bool frameDrawn = false;
+    bool opened = false;
+    std::atomic<int> stuck = 0;
+    const auto held = [&]() -> Rasters::Draw {
+        return [&](QPainter&) {
+            ++stuck;
+            std::unique_lock lock(gate);
+            drawn.wait(lock, [&] { return opened; });
+        };
+    };
+    const auto quick = [] { return Rasters::Draw([](QPainter&) {}); };
+    std::array<char, 12> sources{};
+    const auto drawingOf = [&](std::size_t index, const std::function<Rasters::Draw()>& prepare) {
+        return Rasters::Drawing{
+            .source = &sources.at(index), .bounds = {0, 0, 8, 8}, .file = nullptr, .prepare = prepare};
+    };
+    const std::size_t last = sources.size() - 1;
+
+    Rasters rasters;
+    for (std::size_t index = 0; index < last; ++index)
+        rasters.ready(drawingOf(index, held), {}, {0, 0, 8, 8});
+    rasters.ready(drawingOf(last, quick), {}, {0, 0, 8, 8});
+    rasters.finish(qsizetype(1) << 30);
+    while (stuck < std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2))
+        std::this_thread::yield();
+
+    std::thread opener([&] {
+        std::unique_lock lock(gate);
+        drawn.wait_for(lock, 10s, [&] { return frameDrawn; });
+        opened = true;
+        drawn.notify_all();
+    });
+    const auto fromBacklog = rasters.get(drawingOf(last, quick), {}, {0, 0, 8, 8});
+    const auto own = rasters.get(drawingOf(0, quick), QTransform::fromScale(2, 2), {0, 0, 16, 16});
+    rasters.finish(qsizetype(1) << 30);
+    {
+        const std::scoped_lock lock(gate);
+        EXPECT_FALSE(opened) << "the frame waited for the jobs readied before the one it needed";
+        frameDrawn = true;
+    }
+    drawn.notify_all();
+    opener.join();
+
+    EXPECT_FALSE(fromBacklog->image.isNull());
+    EXPECT_FALSE(own->image.isNull());
+    EXPECT_EQ(rasters.madeLast(), 1) << "only its own counts as new";
 }
 
 } // namespace
