@@ -66,6 +66,13 @@ Library::Library(const QString& root) : pictures_(root)
     }
 }
 
+Library::~Library()
+{
+    closing_ = true;
+    if (preparing_.valid())
+        preparing_.wait();
+}
+
 QStringList Library::classNames() const
 {
     QStringList names;
@@ -76,11 +83,33 @@ QStringList Library::classNames() const
 
 const Blueprint& Library::blueprint(const QString& className)
 {
-    if (const auto known = blueprints_.find(className); known != blueprints_.end())
-        return known->second;
+    {
+        const std::scoped_lock lock(designing_);
+        if (const auto known = blueprints_.find(className); known != blueprints_.end())
+            return known->second;
+    }
     if (!has(className))
         throw AssetError(className, "no such class");
-    return blueprints_[className] = Blueprint::from(withBases(classes_.at(className), 0), pictures_);
+    // Made without the lock, so that a class that another thread is making does not keep this one waiting.
+    Blueprint made = Blueprint::from(withBases(classes_.at(className), 0), pictures_);
+    const std::scoped_lock lock(designing_);
+    return blueprints_.try_emplace(className, std::move(made)).first->second;
+}
+
+void Library::prepareBlueprints()
+{
+    if (preparing_.valid())
+        return;
+    preparing_ = std::async(std::launch::async, [this] {
+        for (const auto& [name, markup] : classes_) {
+            if (closing_)
+                return;
+            try {
+                blueprint(name);
+            } catch (const AssetError&) { // told when it is asked for
+            }
+        }
+    });
 }
 
 void Library::define(const Markup& clip)

@@ -4,6 +4,7 @@
 #include "stage/Markup.h"
 #include "stage/Pictures.h"
 
+#include <atomic>
 #include <future>
 #include <map>
 
@@ -25,10 +26,15 @@ public:
     static std::future<std::unique_ptr<Library>> readPacked();
 
     explicit Library(const QString& root);
+    ~Library();
 
     bool has(const QString& className) const { return classes_.contains(className); }
     QStringList classNames() const;
+    /// May be asked for on any thread.
     const Blueprint& blueprint(const QString& className);
+    /// Makes the blueprint of every class on a thread of its own, so that nothing that opens later waits for its
+    /// design to be read.
+    void prepareBlueprints();
 
     /// Sounds exist only in the pack, once that is mounted.
     static Sound sound(const QString& className);
@@ -43,8 +49,11 @@ private:
 
     Pictures pictures_;
     std::map<QString, Markup> classes_;
+    std::mutex designing_; // of the blueprints
     std::map<QString, Blueprint> blueprints_;
     QStringList problems_;
+    std::atomic<bool> closing_ = false;
+    std::future<void> preparing_;
 };
 
 } // namespace slot

@@ -64,6 +64,7 @@ QRectF Picture::bounds() const
 
 const Picture& Pictures::get(const QString& source)
 {
+    const std::scoped_lock lock(listing_);
     return pictures_.try_emplace(source, *this, source.section('#', 0, 0), source.section('#', 1)).first->second;
 }
 
@@ -86,6 +87,7 @@ void Pictures::read(std::span<const Picture* const> pictures)
 
 void Pictures::shed()
 {
+    const std::scoped_lock lock(listing_);
     for (auto& [name, file] : files_)
         file.shed();
 }

@@ -60,7 +60,7 @@ class Pictures : Pinned {
 public:
     explicit Pictures(QString root) : root_(std::move(root)) {}
 
-    /// By "folder/file#id".
+    /// By "folder/file#id". May be asked for on any thread.
     const Picture& get(const QString& source);
 
     /// Reads and measures those of them that are new, their files side by side.
@@ -73,6 +73,7 @@ private:
     friend Picture;
 
     QString root_;
+    std::mutex listing_; // of the files and pictures, which the blueprints add to
     std::map<QString, SvgFile> files_;
     std::map<QString, Picture> pictures_;
 };
