@@ -310,10 +310,15 @@ QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const
     for (; paired < std::min(layers.size(), layers_.size()) && layers[paired].clip == layers_[paired].clip; ++paired) {
         const Layer& now = layers[paired];
         const Layer& before = layers_[paired];
-        if (!(now == before)) {
-            changed += now.region.boundingRect();
-            changed += before.region.boundingRect();
+        if (now == before)
+            continue;
+        // A layer that shows more or less of itself, as a screen that dissolves, changes only there.
+        if (now.raster == before.raster && now.place == before.place && now.opacity == before.opacity) {
+            changed += now.region.xored(before.region);
+            continue;
         }
+        changed += now.region.boundingRect();
+        changed += before.region.boundingRect();
     }
 
     std::unordered_map<const Clip*, const Layer*> gone;
