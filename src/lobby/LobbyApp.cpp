@@ -36,6 +36,7 @@ Script LobbyApp::appStart()
     loadingApp.reset();
     co_await nextFrame(); // once the lobby is drawn, which must not wait for these
     rehearseLoading();
+    context.stage.library().prepareBlueprints();
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
@@ -48,7 +49,7 @@ void LobbyApp::rehearseLoading()
     if (game_) // opened before the lobby's first frame
         return;
     for (const NativeGame* game : nativeGames)
-        loadingBackdrops_.push_back(clip().rehearse(game->loadingBackdrop));
+        loadingPages_.push_back(rehearseLoadingPage(game->loadingApp));
 }
 
 void LobbyApp::selectGame(const QString& name)
@@ -61,7 +62,7 @@ void LobbyApp::selectGame(const QString& name)
         return webGame_.startWebView(name);
 
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
-    loadingBackdrops_.clear();
+    loadingPages_.clear();
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
 }

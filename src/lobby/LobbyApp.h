@@ -20,7 +20,7 @@ private:
     /// Stand-ins for what the lobby shows, in the same place, whatever its configuration: the footer and the header.
     /// Their pictures are drawn while the account and the configuration are awaited.
     std::array<std::unique_ptr<Clip>, 2> rehearseLobby();
-    /// Each loading screen waits for one picture of a whole stage, which is drawn while the lobby shows.
+    /// Whichever game is tapped, its loading screen shows at once: each is drawn while the lobby shows.
     void rehearseLoading();
 
     std::optional<GameList> listGame_;
@@ -28,7 +28,7 @@ private:
     std::optional<PushChannel> push_;
     WebGame webGame_{*this};
     std::optional<GameRoot> game_;
-    std::vector<std::unique_ptr<Clip>> loadingBackdrops_; ///< while the lobby shows
+    std::vector<std::unique_ptr<Clip>> loadingPages_; ///< while the lobby shows
     Scope whileInGame_;
     Scope scope_;
 };

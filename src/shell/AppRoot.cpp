@@ -21,9 +21,21 @@ qint64 AppRoot::getUnixTime() const
 std::unique_ptr<Clip> AppRoot::addLoadingPage(const QString& className) const
 {
     auto page = clip().open(className, "loadingApp");
-    const int year = clock().calendar().toLocalTime().date().year();
-    (*page)["copiright"].setText(QString::number(year) + ' ' + build::brandLine);
+    dressLoadingPage(*page);
     return page;
+}
+
+std::unique_ptr<Clip> AppRoot::rehearseLoadingPage(const QString& className) const
+{
+    auto page = clip().rehearse(className);
+    dressLoadingPage(*page);
+    return page;
+}
+
+void AppRoot::dressLoadingPage(Clip& page) const
+{
+    const int year = clock().calendar().toLocalTime().date().year();
+    page["copiright"].setText(QString::number(year) + ' ' + build::brandLine);
 }
 
 Event<int> AppRoot::showStartError(const QString& message) const

@@ -98,5 +98,4 @@ private:
 
 const slot::NativeGame slot::Brasmolt{.name = "Brasmolt",
                                       .loadingApp = "loadingAppBrasmolt",
-                                      .loadingBackdrop = "BrasLoadingBackdrop",
                                       .prepare = prepare<brasmolt::Game>};

@@ -15,10 +15,17 @@ GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
       auth_(*this),
       scope_(clock())
 {
-    // The loading screen comes sooner if it is all there is to draw.
+    // The loading screen comes sooner if it is all there is to draw, and what it hides is drawn while it shows.
     bg_game().hide();
     game_reel().hide();
+    drawnUnderLoading_ = {context.stage.keepReady(bg_game()), context.stage.keepReady(game_reel())};
     scope_.run(runGame(game));
+}
+
+void GameRoot::loaded()
+{
+    loadingApp.reset();
+    drawnUnderLoading_ = {};
 }
 
 void GameRoot::showJackpot(const ReplyRecord& reply) const

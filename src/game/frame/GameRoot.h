@@ -19,7 +19,6 @@ public:
 struct NativeGame {
     const char* name; ///< of its tile, its root clip and its folder on the server
     const char* loadingApp;
-    const char* loadingBackdrop; ///< the picture of a whole stage that the loading screen waits for longest
     Pointer muteEvent = Pointer::press;
     std::unique_ptr<Main> (*prepare)(GameRoot&);
 };
@@ -42,6 +41,9 @@ public:
     Script halt(QString title, QString message, QStringList buttons);
     Script refuse(const Refusal& refusal, const QString& message);
 
+    /// The loading screen has faded out over the game.
+    void loaded();
+
     // These two destroy the game.
     void ExitApplicationYes();
     void leave() const;
@@ -58,6 +60,7 @@ private:
     bool soundOn_ = true;
     Auth auth_;
     std::unique_ptr<Main> main_;
+    std::array<Handle, 2> drawnUnderLoading_; ///< the frame and the reel screen, which it hides until they are wanted
     Scope scope_;
 };
 

@@ -102,5 +102,4 @@ private:
 
 const slot::NativeGame slot::Mirvendel{.name = "Mirvendel",
                                        .loadingApp = "loadingAppGlimp",
-                                       .loadingBackdrop = "MirvLoadingBackdrop",
                                        .prepare = prepare<mirvendel::Game>};

@@ -113,6 +113,5 @@ private:
 
 const slot::NativeGame slot::Quenvisk{.name = "Quenvisk",
                                       .loadingApp = "loadingAppQuen",
-                                      .loadingBackdrop = "QuenLoadingBackdrop",
                                       .muteEvent = Pointer::tap,
                                       .prepare = prepare<quenvisk::Game>};

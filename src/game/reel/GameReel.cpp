@@ -77,7 +77,7 @@ Script GameReel::initGame()
 Script GameReel::fadeLoadingScreen()
 {
     co_await table_.fade.transition(*root.loadingApp, 1s, table_.fade.cells);
-    root.loadingApp.reset();
+    root.loaded();
     react(Moment::loaded);
 }
 

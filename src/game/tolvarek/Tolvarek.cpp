@@ -99,5 +99,4 @@ private:
 
 const slot::NativeGame slot::Tolvarek{.name = "Tolvarek",
                                       .loadingApp = "loadingAppTolvarek",
-                                      .loadingBackdrop = "TolvLoadingBackdrop",
                                       .prepare = prepare<tolvarek::Game>};
