@@ -215,6 +215,10 @@ void Compositor::readyAhead(const QTransform& toPixels)
     };
     for (const Clip* standIn : stage_.standIns())
         ready(*standIn, nullptr);
+    const std::size_t rehearsedFrom = leaves.size();
+    for (const Clip* hidden : stage_.rehearsed())
+        ready(*hidden, nullptr);
+    const std::size_t rehearsedTo = leaves.size();
     for (const Clip* kept : stage_.keptReady()) {
         ready(*kept, nullptr);
         // The parts that its later frames show, also those in its groups, which go by its frames.
@@ -237,9 +241,13 @@ void Compositor::readyAhead(const QTransform& toPixels)
         if (clip->picture())
             pictures.push_back(clip->picture());
     stage_.library().pictures().read(pictures);
-    for (const auto& [clip, placement] : leaves)
+    for (std::size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        const auto& [clip, placement] = leaves[leaf];
+        // A hidden clip's layers, in their order, as the frame that shows it asks for them.
+        const bool inOrder = leaf >= rehearsedFrom && leaf < rehearsedTo;
         if (const auto request = requestOf(*clip, placement))
-            rasters_.ready(request->drawing, request->shape, request->needed);
+            rasters_.ready(request->drawing, request->shape, request->needed, inOrder);
+    }
 }
 
 std::vector<Compositor::Layer> Compositor::flatten()

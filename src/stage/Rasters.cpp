@@ -78,7 +78,7 @@ QRect Rasters::areaOf(const Drawing& drawing, const QTransform& toPixels, const 
 {
     // Much of a backdrop lies outside its frame for good. Only if more of it is asked for later is it made whole.
     const QRect whole = toPixels.mapRect(drawing.bounds).toAlignedRect();
-    const bool madeWhole = pixelsOf(whole) < (kept.raster || kept.ahead ? largestWholeRaster : smallRaster);
+    const bool madeWhole = pixelsOf(whole) < (kept.raster || !kept.ahead.empty() ? largestWholeRaster : smallRaster);
     return madeWhole ? whole | needed : needed;
 }
 
@@ -88,23 +88,26 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
     kept.lastRound = round_;
     if (kept.raster && kept.raster->area.contains(needed))
         return kept.raster;
-    // Only once the one there will not do, when a frame would have made a new one.
-    if (kept.ahead && kept.ahead->job.raster->area.contains(needed)) {
-        if (!isReady(kept.ahead->made)) {
-            add(jobs_, kept.ahead->file, kept.ahead); // it is made now, unless the background has begun it
-            awaited_.push_back(kept.ahead->made);
+    // Only once the one there will not do, when a frame would have made a new one: that one.
+    if (const auto ahead = std::ranges::find_if(kept.ahead, [&](const auto& made) { return holds(*made, needed); });
+        ahead != kept.ahead.end()) {
+        const std::shared_ptr<Ahead> taken = *ahead;
+        kept.ahead.erase(ahead);
+        if (!isReady(taken->made)) {
+            add(jobs_, taken->file, taken); // it is made now, unless the background has begun it
+            awaited_.push_back(taken->made);
         }
-        kept.raster = std::exchange(kept.ahead, {})->job.raster;
+        kept.raster = taken->job.raster;
         return kept.raster;
     }
 
     kept.raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
-    kept.ahead = {};
+    kept.ahead.clear();
     add(jobs_, drawing.file, Job{kept.raster, toPixels, drawing.prepare()});
     return kept.raster;
 }
 
-void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
+void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, bool inOrder)
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
     // One that a frame made ages as if nothing had been made ahead, and goes as soon, since the rounding of a new
@@ -112,13 +115,15 @@ void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QR
     if (kept.raster && kept.raster->area.contains(needed))
         return;
     kept.lastRound = std::max(kept.lastRound, round_);
-    if (kept.ahead && kept.ahead->job.raster->area.contains(needed))
+    if (std::ranges::any_of(kept.ahead, [&](const auto& made) { return holds(*made, needed); }))
         return;
 
     // Of the same size as one that a frame would make, since the rounding of a drawing depends on where it starts.
     const auto raster = std::make_shared<Raster>(Raster{.area = areaOf(drawing, toPixels, needed, kept)});
-    kept.ahead = std::make_shared<Ahead>(Job{raster, toPixels, drawing.prepare()}, drawing.file);
-    ahead_.push_back(kept.ahead);
+    if (std::exchange(kept.aheadRound, round_) != round_ || !inOrder)
+        kept.ahead.clear();
+    ahead_.push_back(
+        kept.ahead.emplace_back(std::make_shared<Ahead>(Job{raster, toPixels, drawing.prepare()}, drawing.file)));
 }
 
 void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
@@ -221,14 +226,16 @@ void Rasters::trim(qsizetype budget)
 {
     // Made ahead for something that nothing readies any more, and that did not show: it is not coming.
     for (Kept& kept : kept_)
-        if (kept.ahead && kept.lastRound < round_)
-            kept.ahead = {};
-    kept_.removeIf([](const auto& entry) { return !entry.value().raster && !entry.value().ahead; });
+        if (kept.lastRound < round_)
+            kept.ahead.clear();
+    kept_.removeIf([](const auto& entry) { return !entry.value().raster && entry.value().ahead.empty(); });
 
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
     for (const Kept& kept : std::as_const(kept_)) { // by their areas, since an image may be in the making
-        for (const auto& raster : {kept.raster, kept.ahead ? kept.ahead->job.raster : nullptr})
-            bytesByRound[kept.lastRound] += raster ? pixelsOf(raster->area) * bytesPerPixel : 0;
+        qsizetype& bytes = bytesByRound[kept.lastRound];
+        bytes += kept.raster ? pixelsOf(kept.raster->area) * bytesPerPixel : 0;
+        for (const auto& ahead : kept.ahead)
+            bytes += pixelsOf(ahead->job.raster->area) * bytesPerPixel;
     }
 
     std::uint64_t oldest = round_;

@@ -47,8 +47,10 @@ public:
 
     /// A raster that holds at least the part `needed`. If it is new, it has no pixels before `finish`.
     std::shared_ptr<const Raster> get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
-    /// Keeps a raster as `get` would give it, and makes it in the background if there is none yet.
-    void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed);
+    /// Keeps a raster as `get` would give it, and makes it in the background if there is none yet. Those asked for
+    /// `inOrder` are made as the frame that shows them will make them, one after another in a round: a second part
+    /// of a drawing that the first raster does not hold has one of its own. Otherwise each takes the place of the last.
+    void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, bool inOrder = false);
     /// Draws the new rasters, and those that `get` has given of what the background has not begun yet, and waits for
     /// the rest of them. Then it drops the oldest down to that many bytes, but none asked for since the last time.
     /// `meanwhile` runs on this thread while they are drawn; what it asks to `ready` is made after them.
@@ -90,6 +92,8 @@ private:
         std::shared_future<void> made = done.get_future().share();
     };
 
+    static bool holds(const Ahead& ahead, const QRect& needed) { return ahead.job.raster->area.contains(needed); }
+
     /// A frame's own job, or one of the background that it takes over.
     using Task = std::variant<Job, std::shared_ptr<Ahead>>;
 
@@ -103,7 +107,9 @@ private:
     struct Kept {
         std::shared_ptr<Raster> raster;
         std::uint64_t lastRound = 0;
-        std::shared_ptr<Ahead> ahead; ///< being made in the background, to take the place of `raster`
+        /// Being made in the background, each to take the place of `raster`, in the order that a frame takes them.
+        std::vector<std::shared_ptr<Ahead>> ahead;
+        std::uint64_t aheadRound = 0; ///< when the last was readied
     };
 
     static Id idOf(const Drawing& drawing, const QTransform& toPixels);

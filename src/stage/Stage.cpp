@@ -56,6 +56,13 @@ Handle Stage::keepReady(const Clip& clip)
     return Handle([this, &clip] { std::erase(keptReady_, &clip); });
 }
 
+Handle Stage::rehearse(const Clip& clip)
+{
+    rehearsed_.push_back(&clip);
+    changed.emit();
+    return Handle([this, &clip] { std::erase(rehearsed_, &clip); });
+}
+
 const Blueprint& Stage::design(const QString& className)
 {
     return className.isEmpty() ? empty_ : library_.blueprint(className);

@@ -28,6 +28,9 @@ public:
     /// while the handle lasts, so that showing it takes no time. The clip must outlast the handle.
     Handle keepReady(const Clip& clip);
     const std::vector<const Clip*>& keptReady() const { return keptReady_; }
+    /// The same for a hidden clip as it would show where it is now, as for a stand-in: see `Clip::rehearse`.
+    Handle rehearse(const Clip& clip);
+    const std::vector<const Clip*>& rehearsed() const { return rehearsed_; }
 
     /// Something may look different now.
     Signal<> changed;
@@ -47,6 +50,7 @@ private:
     const Blueprint empty_;
     std::vector<Clip*> standIns_; // before the root, which ends after them
     std::vector<const Clip*> keptReady_;
+    std::vector<const Clip*> rehearsed_;
     Clip root_;
     Chain pressed_;
     QPointF pointer_;

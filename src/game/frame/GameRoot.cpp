@@ -18,7 +18,7 @@ GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
     // The loading screen comes sooner if it is all there is to draw, and what it hides is drawn while it shows.
     bg_game().hide();
     game_reel().hide();
-    drawnUnderLoading_ = {context.stage.keepReady(bg_game()), context.stage.keepReady(game_reel())};
+    drawnUnderLoading_ = {context.stage.rehearse(bg_game()), context.stage.rehearse(game_reel())};
     scope_.run(runGame(game));
 }
 

@@ -37,6 +37,8 @@ private:
 
     // SuperBonus.cpp
     Script playSuperBonus(Money prizewin);
+    /// Has what the super bonus shows drawn before it shows.
+    std::vector<Handle> rehearseSuperBonus() const;
     void super_bonus();
     Task<int> pickBlackRope();
     void showPlates(int picked, Money prizewin);

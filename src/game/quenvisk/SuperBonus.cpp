@@ -6,6 +6,9 @@ namespace {
 
 constexpr Cue superBonusBackground{.key = "SuperBonusBackground", .loop = 9999};
 constexpr std::array<Money, 5> lose_prize{100, 200, 300, 400, 500};
+/// All that shows of the screen in the super bonus.
+constexpr std::array parts{"bg_super_bonus", "superbonus_quen_anim", "quen_black_static", "supercredit",
+                           "supertotal_bet", "supertotal_prize_0",   "supertotal_win"};
 
 } // namespace
 
@@ -26,12 +29,19 @@ Script Bonus::playSuperBonus(Money prizewin)
     co_await stopBonusGame(10ms);
 }
 
+std::vector<Handle> Bonus::rehearseSuperBonus() const
+{
+    std::vector<Handle> rehearsed;
+    for (const char* name : parts)
+        rehearsed.push_back(mc.stage().rehearse(mc[name]));
+    return rehearsed;
+}
+
 void Bonus::super_bonus()
 {
     for (Clip* child : mc.children())
         child->hide();
-    for (const char* name : {"bg_super_bonus", "superbonus_quen_anim", "quen_black_static", "supercredit",
-                             "supertotal_bet", "supertotal_prize_0", "supertotal_win"})
+    for (const char* name : parts)
         mc[name].show();
     mc["supercredit"].setNumber(ref.credit());
     mc["supertotal_bet"].setNumber(allbet());

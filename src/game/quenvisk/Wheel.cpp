@@ -45,6 +45,8 @@ Script Bonus::playWheel()
             co_return;
         const auto state = reply.number("state");
         const Money xBet = reply.number("xBet").value_or(0);
+        // Its screen shows at once after the turn and an intro, and is drawn meanwhile.
+        const std::vector<Handle> superBonus = state == superBonusState ? rehearseSuperBonus() : std::vector<Handle>{};
         co_await generater(rope + 1, state == superBonusState ? superSymbol : whole(xBet));
 
         if (state == superBonusState) {
