@@ -13,6 +13,7 @@ void Cashier::kassaOpen()
         return;
     host_.covered(true);
     const Clip& mc = kassa_mc.emplace(root_, host_.place, [this] { kassaClose(); }).clip();
+    windowAhead_.clear(); // now that the window has taken their rasters
     window_.keep(mc["closeKassa"].on(Pointer::press, [this] { kassaClose(); }));
     window_.keep(mc["backDemo"].on(Pointer::press, [this] { scope_.run(backDemo()); }));
 }
@@ -24,10 +25,22 @@ void Cashier::kassaClose()
     window_.clear();
     kassa_mc.reset();
     host_.covered(false);
+    standBy(reachable_);
+}
+
+void Cashier::standBy(bool reachable)
+{
+    reachable_ = reachable;
+    if (!reachable || kassa_mc)
+        windowAhead_.clear();
+    else if (windowAhead_.empty())
+        windowAhead_ = KassaMc::rehearse(root_, host_.place);
 }
 
 Script Cashier::activatedKassa()
 {
+    // What shows once the player agrees is drawn while the question is read: the overlay, and then the window.
+    const std::unique_ptr<Clip> overlay = root_.clip().rehearse("SwitchMode");
     const bool wanted = co_await confirm(
         root_.dialogs(), "Активируйте Кассу",
         "Сейчас Вы играете в DEMO режиме! После активации Кассы Вам станут доступны, выплаты и пополнение счета.\n"
@@ -35,6 +48,7 @@ Script Cashier::activatedKassa()
         "Включить режим - на реальные деньги?");
     if (!wanted)
         co_return;
+    const std::vector<std::unique_ptr<Clip>> window = KassaMc::rehearse(root_, host_.place);
     co_await switchMode(true);
     kassaOpen();
 }

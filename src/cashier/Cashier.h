@@ -28,6 +28,8 @@ public:
     void kassaOpen();
     /// Does nothing if the window is not open.
     void kassaClose();
+    /// Whether `kassaOpen` may be called at the next press: while it may, the window is drawn ahead.
+    void standBy(bool reachable);
 
     Signal<> modeChanged;
 
@@ -39,6 +41,8 @@ private:
     AppRoot& root_;
     Host host_;
     std::optional<KassaMc> kassa_mc;
+    std::vector<std::unique_ptr<Clip>> windowAhead_; ///< stand-ins, while the window may open
+    bool reachable_ = false;
     std::unique_ptr<Clip> overlay_;
     Scope window_;
     Scope scope_;

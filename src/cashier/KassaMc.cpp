@@ -30,24 +30,45 @@ KassaMc::KassaMc(AppRoot& root, const QRectF& place, Callback kassaClose)
       serviceButtons_(root.clock()),
       scope_(root.clock())
 {
-    clip().moveTo(place.topLeft());
-    clip().setSize(place.size());
+    KassaMc::place(clip(), place);
     scope_.keep(clip()["btnPagePayin"].on(Pointer::press, [this] { openTab(Tab::pagePayin); }));
     scope_.keep(clip()["btnPagePayout"].on(Pointer::press, [this] { openTab(Tab::pagePayout); }));
     scope_.keep(clip()["visaFastPayment"].on(Pointer::press, [this] { onFastPayment(); }));
     openTab(Tab::pagePayin);
 }
 
+std::vector<std::unique_ptr<Clip>> KassaMc::rehearse(const AppRoot& root, const QRectF& place)
+{
+    const Tab& tab = Tab::pagePayin;
+    std::vector<std::unique_ptr<Clip>> standIns;
+    Clip& window = *standIns.emplace_back(root.clip().rehearse("KassaMc"));
+    KassaMc::place(window, place);
+    Clip& page = *standIns.emplace_back(window.rehearse(tab.page));
+    arrange(window, page, tab);
+    standIns.push_back(page.rehearse(tab.choices.front().service->page));
+    return standIns;
+}
+
+void KassaMc::place(Clip& window, const QRectF& place)
+{
+    window.moveTo(place.topLeft());
+    window.setSize(place.size());
+}
+
+void KassaMc::arrange(Clip& window, Clip& page, const Tab& tab)
+{
+    window["btnPagePayin"].setVisible(!tab.paysIn);
+    window["btnPagePayout"].setVisible(tab.paysIn);
+    window["visaFastPayment"].setVisible(tab.paysIn);
+    page.moveTo({20, 130});
+}
+
 void KassaMc::openTab(const Tab& tab)
 {
-    clip()["btnPagePayin"].setVisible(!tab.paysIn);
-    clip()["btnPagePayout"].setVisible(tab.paysIn);
-    clip()["visaFastPayment"].setVisible(tab.paysIn);
-
     page_.emplace<std::monostate>();
     serviceButtons_.clear();
     tab_ = clip().open(tab.page, tab.name);
-    tab_->moveTo({20, 130});
+    arrange(clip(), *tab_, tab);
     for (const Tab::Choice& choice : tab.choices)
         serviceButtons_.keep((*tab_)[choice.button].on(Pointer::press, [this, &tab, &choice] {
             if (choice.service != service_)

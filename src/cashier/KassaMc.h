@@ -13,11 +13,17 @@ class KassaMc : Pinned {
 public:
     KassaMc(AppRoot& root, const QRectF& place, Callback kassaClose);
 
+    /// Stand-ins for the window as it opens there, with its first tab and page: see `Clip::rehearse`.
+    static std::vector<std::unique_ptr<Clip>> rehearse(const AppRoot& root, const QRectF& place);
+
     Clip& clip() const { return *mc_; }
 
 private:
     struct Tab;
 
+    static void place(Clip& window, const QRectF& place);
+    /// Shows the buttons of the window that lead elsewhere than that tab, and places the tab's page in it.
+    static void arrange(Clip& window, Clip& page, const Tab& tab);
     void openTab(const Tab& tab);
     void openService(const Tab& tab, const Service& service);
     void onFastPayment();

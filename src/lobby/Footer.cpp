@@ -29,9 +29,10 @@ void Footer::offerKassa(bool offered)
 
 void Footer::onKassaBtn()
 {
-    if (root_._mode)
+    if (root_._mode) {
+        cashier_.standBy(true); // the window opens once the button has played
         kassaBtn_.play();
-    else
+    } else
         cashier_.activatedKassaConfirm();
 }
 

@@ -17,7 +17,11 @@ public:
     /// The cashier's button, or the version in its place.
     void offerKassa(bool offered);
     /// Takes back a tap whose animation has not opened the cashier yet.
-    void cancelKassaAnim() { kassaBtn_.gotoAndStop(1); }
+    void cancelKassaAnim()
+    {
+        kassaBtn_.gotoAndStop(1);
+        cashier_.standBy(false);
+    }
 
 private:
     void onKassaBtn();

@@ -91,11 +91,11 @@ private:
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, riskFrame, spin); }
     Task<Money> bonus_game(const SpinResult& spin) override { return playThrough<Bonus>(*this, spin.bonus_prize); }
     std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
+    std::unique_ptr<Clip> rehearseRisk() override { return SideGame::rehearse(*this, riskFrame); }
 };
 
 } // namespace
 } // namespace slot::brasmolt
 
-const slot::NativeGame slot::Brasmolt{.name = "Brasmolt",
-                                      .loadingApp = "loadingAppBrasmolt",
-                                      .prepare = prepare<brasmolt::Game>};
+const slot::NativeGame slot::Brasmolt{
+    .name = "Brasmolt", .loadingApp = "loadingAppBrasmolt", .prepare = prepare<brasmolt::Game>};

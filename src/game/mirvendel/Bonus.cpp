@@ -1,5 +1,7 @@
 #include "game/mirvendel/Bonus.h"
 
+#include "game/mirvendel/SuperBonus.h"
+
 #include "game/mirvendel/Marsh.h"
 #include "game/reel/CountUp.h"
 
@@ -60,6 +62,8 @@ Task<BonusOutcome> Bonus::play()
 {
     co_await glimpShowAnim();
     const bool complete = co_await climb();
+    // The super bonus opens once the prizes are counted, and is drawn meanwhile.
+    const std::unique_ptr<Clip> superBonus = complete ? SuperBonus::rehearse(ref, totalWin_) : nullptr;
 
     const bool endedOnPrize = !badges_.empty() && badges_.back().holder == &mc.at("prize", topRow);
     snd.stop("SuperBonusBg"); // which is not playing, so this silences everything

@@ -92,6 +92,7 @@ private:
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, spin.win); }
     Task<Money> bonus_game(const SpinResult&) override { return playBonusAndSuperBonus<Bonus, SuperBonus>(*this); }
     std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
+    std::unique_ptr<Clip> rehearseRisk() override { return RiskGame::rehearse(*this); }
 
     Clip& glaza_ = mc["glaza"];
     Scope glazaTimer_{root.clock()};
@@ -100,6 +101,5 @@ private:
 } // namespace
 } // namespace slot::mirvendel
 
-const slot::NativeGame slot::Mirvendel{.name = "Mirvendel",
-                                       .loadingApp = "loadingAppGlimp",
-                                       .prepare = prepare<mirvendel::Game>};
+const slot::NativeGame slot::Mirvendel{
+    .name = "Mirvendel", .loadingApp = "loadingAppGlimp", .prepare = prepare<mirvendel::Game>};

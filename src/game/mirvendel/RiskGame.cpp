@@ -36,6 +36,11 @@ RiskGame::RiskGame(GameReel& reelGame, Money win)
     snd.play(riskGameBackground);
 }
 
+std::unique_ptr<Clip> RiskGame::rehearse(GameReel& reelGame)
+{
+    return SideGame::rehearse(reelGame, frame);
+}
+
 RiskGame::~RiskGame()
 {
     snd.stop(riskGameBackground.key);

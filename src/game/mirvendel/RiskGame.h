@@ -11,6 +11,9 @@ public:
     RiskGame(GameReel& reelGame, Money win);
     ~RiskGame();
 
+    /// A stand-in for its screen: see `SideGame::rehearse`.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame);
+
     Task<Money> play();
 
 private:

@@ -26,11 +26,23 @@ constexpr std::array blinkDelays{500ms, 700ms, 1000ms, 1500ms, 2000ms, 2200ms}; 
 
 SuperBonus::SuperBonus(GameReel& reelGame, Money winall) : SideGame(reelGame, frame), totalWin_(winall)
 {
-    mc["credits"].setNumber(whole(ref.credit()));
-    mc["betPerLine"].setNumber(allbet());
-    mc["bonusWonTxt"].setNumber(totalWin_);
+    showFigures(mc, ref, totalWin_);
     snd.play(superBonusGameBackground);
     scope.run(glazaAnim());
+}
+
+std::unique_ptr<Clip> SuperBonus::rehearse(GameReel& reelGame, Money winall)
+{
+    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
+    showFigures(*screen, reelGame, winall);
+    return screen;
+}
+
+void SuperBonus::showFigures(Clip& screen, const GameReel& reelGame, Money winall)
+{
+    screen["credits"].setNumber(whole(reelGame.credit()));
+    screen["betPerLine"].setNumber(reelGame.bets().get_total_bet());
+    screen["bonusWonTxt"].setNumber(winall);
 }
 
 SuperBonus::~SuperBonus()

@@ -10,9 +10,14 @@ public:
     SuperBonus(GameReel& reelGame, Money winall);
     ~SuperBonus();
 
+    /// A stand-in for its screen, as a bonus won whole opens it: see `SideGame::rehearse`.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame, Money winall);
+
     Task<Money> play();
 
 private:
+    static void showFigures(Clip& screen, const GameReel& reelGame, Money winall);
+
     Script glazaAnim();
     Script fanarAnim();
     Script bonusPlay();

@@ -106,12 +106,11 @@ private:
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, spin); }
     Task<Money> bonus_game(const SpinResult&) override { return playThrough<Bonus>(*this); }
     std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
+    std::unique_ptr<Clip> rehearseRisk() override { return RiskGame::rehearse(*this); }
 };
 
 } // namespace
 } // namespace slot::quenvisk
 
-const slot::NativeGame slot::Quenvisk{.name = "Quenvisk",
-                                      .loadingApp = "loadingAppQuen",
-                                      .muteEvent = Pointer::tap,
-                                      .prepare = prepare<quenvisk::Game>};
+const slot::NativeGame slot::Quenvisk{
+    .name = "Quenvisk", .loadingApp = "loadingAppQuen", .muteEvent = Pointer::tap, .prepare = prepare<quenvisk::Game>};

@@ -22,6 +22,11 @@ RiskGame::RiskGame(GameReel& reelGame, const SpinResult& spin) : CardGame(reelGa
     ref.set_bottom_message(GameReel::Message::idle);
 }
 
+std::unique_ptr<Clip> RiskGame::rehearse(GameReel& reelGame)
+{
+    return SideGame::rehearse(reelGame, frame);
+}
+
 Script RiskGame::init_round(int dealerCard, Money win)
 {
     showCard(0, dealerCard);

@@ -10,6 +10,9 @@ class RiskGame final : public CardGame {
 public:
     RiskGame(GameReel& reelGame, const SpinResult& spin);
 
+    /// A stand-in for its screen: see `SideGame::rehearse`.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame);
+
 private:
     Script init_round(int dealerCard, Money win) override;
     void showOutcome(const Step& step) override;

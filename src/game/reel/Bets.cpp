@@ -25,6 +25,11 @@ void Bets::init()
         play_line_press(play_lines_);
 }
 
+std::vector<std::unique_ptr<Clip>> Bets::rehearseInit() const
+{
+    return table_.opensWithLinesHeld ? lines.rehearseHeld(play_lines_) : lines.rehearseReleased(play_lines_);
+}
+
 void Bets::make_bet()
 {
     const int betStep = bet_ < 10 ? 1 : 5;

@@ -28,6 +28,8 @@ public:
     Bets(Clip& game_reel, Scoreboard& board, SoundGame& snd, const Table& table);
 
     void init();
+    /// Stand-ins for the lines that `init` shows.
+    std::vector<std::unique_ptr<Clip>> rehearseInit() const;
 
     int bet() const { return bet_; }
     int play_lines() const { return play_lines_; }

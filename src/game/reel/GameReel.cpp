@@ -27,7 +27,10 @@ GameReel::GameReel(GameRoot& gameRoot, const GameTable& table, std::unique_ptr<S
 {
     for (int index = 0; reels_.size() < Reels::count; ++index)
         reels_.emplace_back(mc, index, table.reels, root.platform().random);
-    scope.keep(cashier_.modeChanged.listen([this] { bindCash(); }));
+    scope.keep(cashier_.modeChanged.listen([this] {
+        bindCash();
+        standBy(inaction_);
+    }));
 }
 
 GameReel::GameReel(GameRoot& gameRoot, const GameTable& table)
@@ -58,6 +61,7 @@ Task<Result> GameReel::ask(RequestRecord request, const Refusal& refusal)
 
 Script GameReel::initGame()
 {
+    const std::vector<std::unique_ptr<Clip>> opening = bets_.rehearseInit(); // drawn while the standing comes
     const Standing standing = co_await ask<Standing>(root.server.record("initGame"), table_.failures.initGame);
     root._mode = standing.mode;
     root.kassaBtn = standing.kassaBtn;
@@ -125,6 +129,13 @@ void GameReel::becomeReady()
     inaction_ = true;
     btn.enable_all();
     set_bottom_message(Message::idle);
+    standBy(true);
+}
+
+void GameReel::standBy(bool idle)
+{
+    help_.standBy(idle);
+    cashier_.standBy(idle && root._mode);
 }
 
 std::vector<std::unique_ptr<Clip>> GameReel::rehearseReturn() const
@@ -160,11 +171,12 @@ Script GameReel::playRound()
 {
     inaction_ = false;
     btn.disable_all();
+    standBy(false);
     const SpinResult spin = co_await spinReels();
-    // Made ready while the reels stop and the bonus symbols play.
+    // Made ready while the reels stop and the bonus symbols play, or the lines of a win show.
     const auto scatters = std::size_t(std::ranges::count(spin.reels_num, table_.scatter.symbol));
     const bool bonusComes = scatters >= symbolsForBonus;
-    const std::unique_ptr<Clip> bonusScreen = bonusComes ? rehearseBonus() : nullptr;
+    const std::unique_ptr<Clip> nextScreen = bonusComes ? rehearseBonus() : spin.win > 0 ? rehearseRisk() : nullptr;
     co_await wait(400ms);
     co_await stopReels(spin);
     update();

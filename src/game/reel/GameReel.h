@@ -46,8 +46,9 @@ protected:
     // Each gives the whole sum that it adds to the credit.
     virtual Task<Money> double_game(const SpinResult& spin) = 0;
     virtual Task<Money> bonus_game(const SpinResult& spin) = 0;
-    /// A stand-in for the screen that `bonus_game` opens, which makes it ready while the reels stop.
+    /// Stand-ins for the screens that `bonus_game` and `double_game` open, which make them ready while the reels stop.
     virtual std::unique_ptr<Clip> rehearseBonus() = 0;
+    virtual std::unique_ptr<Clip> rehearseRisk() = 0;
 
 private:
     Script initGame();
@@ -59,6 +60,8 @@ private:
     void bindSpinButtons();
     void bindCash();
     void becomeReady();
+    /// Whether the player may open a screen from the reels with the next press: those screens are drawn meanwhile.
+    void standBy(bool idle);
     void update();
     Cashier::Host cashierHost();
 

@@ -20,10 +20,14 @@ public:
     }
 
     void help_show();
+    /// Whether ИНФО may open the help with the next press: while it may, its first page is drawn ahead.
+    void standBy(bool reachable);
 
 private:
     void bind(const QString& button, const QString& ownButton, const Callback& handler);
     void turn(int pages, const QString& sound);
+    /// Draws ahead the pages that the buttons turn to from this one.
+    void rehearseNeighbours();
     void help_exit();
 
     Clip& root_;
@@ -31,6 +35,9 @@ private:
     SoundGame& snd_;
     const Table& table_;
     std::unique_ptr<Clip> screen_;
+    std::unique_ptr<Clip> firstPage_;                 ///< a stand-in, while the help may open
+    std::array<std::unique_ptr<Clip>, 2> neighbours_; ///< stand-ins, while it shows
+    bool reachable_ = false;
     Scope scope_;
 };
 

@@ -47,6 +47,24 @@ std::vector<std::unique_ptr<Clip>> PayLines::rehearseMarkers(int lines) const
     return standIns;
 }
 
+std::vector<std::unique_ptr<Clip>> PayLines::rehearseHeld(int lines) const
+{
+    return rehearseDrawn(lines, bright);
+}
+
+std::vector<std::unique_ptr<Clip>> PayLines::rehearseReleased(int lines) const
+{
+    return table_.linger ? rehearseDrawn(lines, dim) : std::vector<std::unique_ptr<Clip>>{};
+}
+
+std::vector<std::unique_ptr<Clip>> PayLines::rehearseDrawn(int lines, Look look) const
+{
+    std::vector<std::unique_ptr<Clip>> standIns = rehearseMarkers(lines);
+    for (int line = 1; line <= std::min(lines, table_.count); ++line)
+        standIns.push_back(mc_.at("line", line).rehearse(look));
+    return standIns;
+}
+
 void PayLines::showDrawings(int lines, Look look)
 {
     for (int line = 1; line <= table_.count; ++line) {

@@ -27,11 +27,16 @@ public:
     void make_play_line_blink(int lines);
     /// Stand-ins for the markers that `make_play_line_blink` shows.
     std::vector<std::unique_ptr<Clip>> rehearseMarkers(int lines) const;
+    /// Stand-ins for what `showHeld` and `showReleased` show.
+    std::vector<std::unique_ptr<Clip>> rehearseHeld(int lines) const;
+    std::vector<std::unique_ptr<Clip>> rehearseReleased(int lines) const;
 
 private:
     enum Look { bright = 1, dim };
 
     void showDrawings(int lines, Look look);
+    /// Stand-ins for that many lines, drawn in that look and marked.
+    std::vector<std::unique_ptr<Clip>> rehearseDrawn(int lines, Look look) const;
     void showMarkers(int lines);
     void showMarker(int line, bool shown);
 

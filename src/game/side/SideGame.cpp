@@ -18,7 +18,8 @@ std::unique_ptr<Clip> SideGame::rehearse(GameReel& reelGame, const Frame& frame,
 {
     std::unique_ptr<Clip> screen = holderOf(reelGame, frame).rehearse(frame.screen);
     place(*screen, frame);
-    dress(*screen, reelGame);
+    if (dress)
+        dress(*screen, reelGame);
     return screen;
 }
 

@@ -25,8 +25,8 @@ public:
     using Dress = void (*)(Clip& screen, const GameReel& reelGame);
 
     /// A stand-in for the screen that a game of this frame opens, placed and dressed as that will be: see
-    /// `Clip::rehearse`.
-    static std::unique_ptr<Clip> rehearse(GameReel& reelGame, const Frame& frame, Dress dress);
+    /// `Clip::rehearse`. Without a dress, it is as its design has it.
+    static std::unique_ptr<Clip> rehearse(GameReel& reelGame, const Frame& frame, Dress dress = nullptr);
 
 protected:
     /// One step of a bonus: a prize, and its multiple of the total bet.

@@ -1,5 +1,7 @@
 #include "game/tolvarek/Bonus.h"
 
+#include "game/tolvarek/SuperBonus.h"
+
 #include "game/side/Transfer.h"
 #include "game/tolvarek/Figures.h"
 
@@ -76,6 +78,8 @@ Task<BonusOutcome> Bonus::play()
         if (!buried)
             co_await lopataAnim();
     }
+    // The super bonus opens after this pause, and is drawn during it.
+    const std::unique_ptr<Clip> superBonus = buried ? nullptr : SuperBonus::rehearse(ref, totalWin_);
     co_await wait(1s);
     co_return BonusOutcome{.totalWin = totalWin_, .complete = !buried};
 }

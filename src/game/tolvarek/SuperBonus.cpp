@@ -20,13 +20,25 @@ constexpr FrameTable arrVolnaAnim{hold(1, 11), 2, 3, hold(4, 3), 5, 6};
 
 SuperBonus::SuperBonus(GameReel& reelGame, Money winall) : SideGame(reelGame, frame), totalWin_(winall)
 {
-    mc["credits"].setNumber(credits_);
-    mc["bonusWonTxt"].setNumber(totalWin_);
+    showFigures(mc, ref, totalWin_);
     scope.run(loopFrames(mc["ment"], arrMentAnim, 800ms));
     scope.run(loopFrames(mc["smoke"], arrShoreSmokeAnim, 180ms));
     scope.run(loopFrames(mc["volna"], arrVolnaAnim, 80ms));
     scope.run(loopFrames(mc["vorona"], arrVoronaAnim, 350ms));
     snd.play(superBonusBackground);
+}
+
+std::unique_ptr<Clip> SuperBonus::rehearse(GameReel& reelGame, Money winall)
+{
+    std::unique_ptr<Clip> screen = SideGame::rehearse(reelGame, frame);
+    showFigures(*screen, reelGame, winall);
+    return screen;
+}
+
+void SuperBonus::showFigures(Clip& screen, const GameReel& reelGame, Money winall)
+{
+    screen["credits"].setNumber(whole(reelGame.credit()));
+    screen["bonusWonTxt"].setNumber(winall);
 }
 
 SuperBonus::~SuperBonus()

@@ -92,11 +92,11 @@ private:
     Task<Money> double_game(const SpinResult& spin) override { return playThrough<RiskGame>(*this, riskFrame, spin); }
     Task<Money> bonus_game(const SpinResult&) override { return playBonusAndSuperBonus<Bonus, SuperBonus>(*this); }
     std::unique_ptr<Clip> rehearseBonus() override { return Bonus::rehearse(*this); }
+    std::unique_ptr<Clip> rehearseRisk() override { return SideGame::rehearse(*this, riskFrame); }
 };
 
 } // namespace
 } // namespace slot::tolvarek
 
-const slot::NativeGame slot::Tolvarek{.name = "Tolvarek",
-                                      .loadingApp = "loadingAppTolvarek",
-                                      .prepare = prepare<tolvarek::Game>};
+const slot::NativeGame slot::Tolvarek{
+    .name = "Tolvarek", .loadingApp = "loadingAppTolvarek", .prepare = prepare<tolvarek::Game>};
