@@ -14,6 +14,7 @@ void Cashier::kassaOpen()
     host_.covered(true);
     const Clip& mc = kassa_mc.emplace(root_, host_.place, [this] { kassaClose(); }).clip();
     windowAhead_.clear(); // now that the window has taken their rasters
+    overlayAhead_ = root_.clip().rehearse("SwitchMode");
     window_.keep(mc["closeKassa"].on(Pointer::press, [this] { kassaClose(); }));
     window_.keep(mc["backDemo"].on(Pointer::press, [this] { scope_.run(backDemo()); }));
 }
@@ -24,6 +25,7 @@ void Cashier::kassaClose()
         return;
     window_.clear();
     kassa_mc.reset();
+    overlayAhead_.reset();
     host_.covered(false);
     standBy(reachable_);
 }

@@ -42,6 +42,7 @@ private:
     Host host_;
     std::optional<KassaMc> kassa_mc;
     std::vector<std::unique_ptr<Clip>> windowAhead_; ///< stand-ins, while the window may open
+    std::unique_ptr<Clip> overlayAhead_;             ///< a stand-in, while the window may switch back to the demo
     bool reachable_ = false;
     std::unique_ptr<Clip> overlay_;
     Scope window_;

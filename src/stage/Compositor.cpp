@@ -197,7 +197,8 @@ void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, 
 void Compositor::readyAhead(const QTransform& toPixels)
 {
     Leaves leaves;
-    // As it would show, even if it or those that hold it up to `shownFrom`, or up to a clip kept ready, are hidden.
+    // As it would show, even if it or those that hold it up to `shownFrom`, or up to a clip kept ready or rehearsed,
+    // are hidden.
     const auto ready = [&](const Clip& clip, const Clip* shownFrom) {
         // Placed with the same steps as when it shows, so that its rasters are the same.
         std::vector<const Clip*> holders;
@@ -208,7 +209,9 @@ void Compositor::readyAhead(const QTransform& toPixels)
         Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
         bool shown = false;
         for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
-            shown |= *holder == shownFrom || std::ranges::find(stage_.keptReady(), *holder) != stage_.keptReady().end();
+            shown |= *holder == shownFrom ||
+                     std::ranges::find(stage_.keptReady(), *holder) != stage_.keptReady().end() ||
+                     std::ranges::find(stage_.rehearsed(), *holder) != stage_.rehearsed().end();
             placement = entered(**holder, std::move(placement), shown);
         }
         collect(clip, std::move(placement), leaves, true);

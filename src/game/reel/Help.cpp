@@ -46,7 +46,12 @@ void Help::rehearseNeighbours()
 {
     const int total = screen_->totalFrames();
     const int page = screen_->currentFrame();
-    neighbours_ = {screen_->rehearse(page % total + 1), screen_->rehearse((page + total - 2) % total + 1)};
+    const std::array pages{page % total + 1, (page + total - 2) % total + 1};
+    for (std::size_t side = 0; side < pages.size(); ++side)
+        if (neighbours_[side]) // moved on rather than made anew, which would build all of it again
+            neighbours_[side]->gotoAndStop(pages[side]);
+        else
+            neighbours_[side] = screen_->rehearse(pages[side]);
 }
 
 void Help::help_exit()
