@@ -36,7 +36,7 @@ Script LobbyApp::appStart()
     loadingApp.reset();
     co_await nextFrame(); // once the lobby is drawn, which must not wait for these
     rehearseLoading();
-    context.stage.library().prepareBlueprints();
+    context.stage.library().prepare();
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()

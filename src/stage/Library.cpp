@@ -96,7 +96,7 @@ const Blueprint& Library::blueprint(const QString& className)
     return blueprints_.try_emplace(className, std::move(made)).first->second;
 }
 
-void Library::prepareBlueprints()
+void Library::prepare()
 {
     if (preparing_.valid())
         return;
@@ -109,6 +109,7 @@ void Library::prepareBlueprints()
             } catch (const AssetError&) { // told when it is asked for
             }
         }
+        pictures_.readAll(closing_);
     });
 }
 

@@ -32,9 +32,9 @@ public:
     QStringList classNames() const;
     /// May be asked for on any thread.
     const Blueprint& blueprint(const QString& className);
-    /// Makes the blueprint of every class on a thread of its own, so that nothing that opens later waits for its
-    /// design to be read.
-    void prepareBlueprints();
+    /// Makes the blueprint of every class, and then reads the file of every picture, on a thread of its own, so that
+    /// nothing that opens later waits for its design or its files to be read.
+    void prepare();
 
     /// Sounds exist only in the pack, once that is mounted.
     static Sound sound(const QString& className);

@@ -47,19 +47,19 @@ Picture::Picture(Pictures& store, QString fileName, QString id)
 
 void Picture::draw(QPainter& painter) const
 {
-    file_.use([&](QSvgRenderer& svg) { svg.render(&painter, id_, *bounds_); });
+    file_.use([&](QSvgRenderer& svg) { svg.render(&painter, id_, bounds_); });
 }
 
 QRectF Picture::bounds() const
 {
-    if (!bounds_)
+    if (!measured_.load(std::memory_order_acquire))
         store_.read(std::array{this});
-    if (!bounds_) {
+    if (!measured_.load(std::memory_order_acquire)) {
         bool readable = false;
         file_.use([&](const QSvgRenderer& svg) { readable = svg.isValid(); });
         throw AssetError(fileName_ + ".svg", readable ? "no picture " + id_ : "cannot be read");
     }
-    return bounds_->adjusted(-1, -1, 1, 1);
+    return bounds_.adjusted(-1, -1, 1, 1);
 }
 
 const Picture& Pictures::get(const QString& source)
@@ -68,21 +68,53 @@ const Picture& Pictures::get(const QString& source)
     return pictures_.try_emplace(source, *this, source.section('#', 0, 0), source.section('#', 1)).first->second;
 }
 
+Pictures::Unmeasured Pictures::byFile(std::span<const Picture* const> pictures)
+{
+    Unmeasured files;
+    for (const Picture* picture : pictures)
+        if (!picture->measured_.load(std::memory_order_acquire))
+            files[&picture->file_].insert(picture);
+    return files;
+}
+
+void Pictures::measure(SvgFile& file, const std::set<const Picture*>& pictures)
+{
+    file.use([&](const QSvgRenderer& svg) {
+        for (const Picture* picture : pictures) {
+            if (!svg.elementExists(picture->id_))
+                continue;
+            const QRectF bounds = svg.boundsOnElement(picture->id_);
+            const std::scoped_lock lock(measuring_);
+            if (!picture->measured_.load(std::memory_order_relaxed)) {
+                picture->bounds_ = bounds;
+                picture->measured_.store(true, std::memory_order_release);
+            }
+        }
+    });
+}
+
 void Pictures::read(std::span<const Picture* const> pictures)
 {
-    std::map<QString, std::set<const Picture*>> files;
-    for (const Picture* picture : pictures)
-        if (!picture->bounds_)
-            files[picture->fileName_].insert(picture);
-
+    const Unmeasured files = byFile(pictures);
     inParallel(files.size(), [&](std::size_t index) {
-        const std::set<const Picture*>& unmeasured = std::next(files.cbegin(), std::ptrdiff_t(index))->second;
-        (*unmeasured.begin())->file_.use([&](const QSvgRenderer& svg) {
-            for (const Picture* picture : unmeasured)
-                if (svg.elementExists(picture->id_))
-                    picture->bounds_ = svg.boundsOnElement(picture->id_);
-        });
+        const auto& [file, unmeasured] = *std::next(files.cbegin(), std::ptrdiff_t(index));
+        measure(*file, unmeasured);
     });
+}
+
+void Pictures::readAll(const std::atomic<bool>& stop)
+{
+    std::vector<const Picture*> named;
+    {
+        const std::scoped_lock lock(listing_);
+        for (const auto& [source, picture] : pictures_)
+            named.push_back(&picture);
+    }
+    for (const auto& [file, unmeasured] : byFile(named)) {
+        if (stop)
+            return;
+        measure(*file, unmeasured);
+    }
 }
 
 void Pictures::shed()

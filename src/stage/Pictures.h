@@ -4,10 +4,12 @@
 
 #include <QSvgRenderer>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 
 namespace slot {
@@ -35,7 +37,7 @@ private:
     int made_ = 0;
 };
 
-/// One top-level group of an SVG file. Nothing is read until it is first measured.
+/// One top-level group of an SVG file. Nothing is read until it is first measured, on whichever thread.
 class Picture : Pinned {
 public:
     Picture(Pictures& store, QString fileName, QString id);
@@ -52,7 +54,8 @@ private:
     QString fileName_;
     QString id_;
     SvgFile& file_;
-    mutable std::optional<QRectF> bounds_;
+    mutable std::atomic<bool> measured_ = false; ///< once it is, `bounds_` holds and stays
+    mutable QRectF bounds_;
 };
 
 /// Every picture of the library.
@@ -65,6 +68,9 @@ public:
 
     /// Reads and measures those of them that are new, their files side by side.
     void read(std::span<const Picture* const> pictures);
+    /// Reads and measures every picture that has been named so far, one file after another on this thread, until it
+    /// is told to stop.
+    void readAll(const std::atomic<bool>& stop);
     /// Keeps one renderer of each file that has been read. The others were made for drawings side by side, which a
     /// screen that has gone may never need again.
     void shed();
@@ -72,8 +78,14 @@ public:
 private:
     friend Picture;
 
+    using Unmeasured = std::map<SvgFile*, std::set<const Picture*>>;
+    /// Those of them that are not measured yet, by their file.
+    static Unmeasured byFile(std::span<const Picture* const> pictures);
+    void measure(SvgFile& file, const std::set<const Picture*>& pictures);
+
     QString root_;
-    std::mutex listing_; // of the files and pictures, which the blueprints add to
+    std::mutex measuring_; // while a picture is measured, on any thread
+    std::mutex listing_;   // of the files and pictures, which the blueprints add to
     std::map<QString, SvgFile> files_;
     std::map<QString, Picture> pictures_;
 };
