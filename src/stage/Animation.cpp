@@ -101,6 +101,16 @@ void playLabelled(Clip& clip, const QString& label)
     clip[label].gotoAndPlay(1);
 }
 
+Handle playRehearsed(Clip& clip, int from)
+{
+    clip.gotoAndPlay(from);
+    const std::shared_ptr<Clip> next = clip.rehearse(std::min(from + 1, clip.totalFrames()));
+    auto moving = std::make_shared<std::vector<Handle>>();
+    for (int frame = from + 1; frame < clip.totalFrames(); ++frame)
+        moving->push_back(clip.onFrame(frame, [&standIn = *next, frame] { standIn.gotoAndStop(frame + 1); }));
+    return Handle([next, moving] {});
+}
+
 Event<QPointF> pressOn(Clip& clip)
 {
     return Event<QPointF>([&clip](Clock&, auto resume) { return clip.track(Pointer::press, std::move(resume)); });

@@ -18,6 +18,9 @@ Script loopFrames(Clip& clip, const FrameTable& table, Duration period);
 
 /// Goes to the frame with that label, and plays the child of the same name from its start.
 void playLabelled(Clip& clip, const QString& label);
+/// Plays the clip from that frame, as `gotoAndPlay` does, and draws each next frame ahead while one shows: for a clip
+/// whose pictures turn or swell anew on every frame. The clip must outlast the handle.
+[[nodiscard]] Handle playRehearsed(Clip& clip, int from);
 
 /// Waits for the pointer to go down on the clip.
 Event<QPointF> pressOn(Clip& clip);

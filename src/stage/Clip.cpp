@@ -16,6 +16,7 @@ Clip::Clip(Stage& stage, const Blueprint& design)
     showFrame(std::max(1, toInt(pose_.number(Property::frame))));
     if (design.autoplay)
         play();
+    changedAt_ = changedWithin_ = ++stage_.changes_; // after all in it
 }
 
 Clip::~Clip()
@@ -26,7 +27,7 @@ Clip::~Clip()
     stage_.standDown([this](const Clip& standIn) { return &standIn == this || standIn.parent_ == this; });
     if (parent_) {
         std::erase(parent_->children_, this);
-        stage_.changed.emit();
+        parent_->changedInside();
     }
 }
 
@@ -43,7 +44,7 @@ std::unique_ptr<Clip> Clip::open(const QString& className, const QString& name)
     // In the same frame, so that the rasters of the stand-in pass to the clip.
     stage_.standDown(
         [&](const Clip& standIn) { return standIn.parent_ == this && &standIn.design_ == &clip->design_; });
-    stage_.changed.emit();
+    changedInside();
     return clip;
 }
 
@@ -53,7 +54,7 @@ std::unique_ptr<Clip> Clip::rehearse(const QString& className)
     clip->stopAll();
     clip->parent_ = this;
     stage_.standIns_.push_back(clip.get());
-    stage_.changed.emit();
+    stage_.listed();
     return clip;
 }
 
@@ -71,7 +72,7 @@ std::unique_ptr<Clip> Clip::rehearse(int frame) const
     clip->stopAll();
     clip->parent_ = parent_;
     stage_.standIns_.push_back(clip.get());
-    stage_.changed.emit();
+    stage_.listed();
     return clip;
 }
 
@@ -156,7 +157,7 @@ bool Clip::shownOnItsFrames() const
 void Clip::setMask(const QRectF& mask)
 {
     mask_ = mask;
-    stage_.changed.emit();
+    changedItself();
 }
 
 void Clip::setScrollRect(const QRectF& window)
@@ -169,7 +170,7 @@ void Clip::setScrollRect(const QRectF& window)
 void Clip::setStencil(Stencil stencil)
 {
     stencil_ = std::move(stencil);
-    stage_.changed.emit();
+    changedItself();
 }
 
 void Clip::set(Property property, Value value)
@@ -180,6 +181,20 @@ void Clip::set(Property property, Value value)
         return;
     pose_[property] = std::move(value);
     place();
+    changedItself();
+}
+
+void Clip::changedItself()
+{
+    changedAt_ = stage_.changes_ + 1;
+    changedInside();
+}
+
+void Clip::changedInside()
+{
+    const std::uint64_t now = ++stage_.changes_;
+    for (Clip* clip = this; clip; clip = clip->parent_)
+        clip->changedWithin_ = now;
     stage_.changed.emit();
 }
 
@@ -235,7 +250,7 @@ void Clip::showFrame(int frame)
     for (std::size_t i = 0; i < design_.children.size(); ++i) {
         Clip& part = *owned_[i];
         if (const bool present = part.design_.presentOn(frame); std::exchange(part.present_, present) != present)
-            stage_.changed.emit();
+            part.changedItself();
         if (part.design_.kind == Blueprint::Kind::group)
             part.showFrame(frame);
     }

@@ -96,6 +96,10 @@ public:
     bool keptReady() const { return keptReady_; }
     /// What holds it on the stage, or what a stand-in stands in.
     const Clip* parent() const { return parent_; }
+    /// When its place, look or presence last changed, and when that or anything in it did, in the stage's count of
+    /// changes.
+    std::uint64_t changedAt() const { return changedAt_; }
+    std::uint64_t changedWithin() const { return changedWithin_; }
 
     const Picture* picture() const { return std::get<const Picture*>(pose_[Property::src]); }
     const QString& text() const { return std::get<QString>(pose_[Property::text]); }
@@ -142,6 +146,9 @@ private:
     Clip* child(const QString& name) const;
     Listeners& listeners();
     void set(Property property, Value value);
+    /// Tells the stage, and those that hold it, of a change.
+    void changedItself();
+    void changedInside();
     void place();
     QTransform stageTransform() const { return parent_ ? transform_ * parent_->stageTransform() : transform_; }
     void showFrame(int frame);
@@ -162,6 +169,8 @@ private:
     bool present_ = true;
     bool keptReady_ = false;
     bool childrenTakePresses_ = true;
+    std::uint64_t changedAt_ = 0;
+    std::uint64_t changedWithin_ = 0;
     Handle nextFrame_;
     std::shared_ptr<Listeners> listeners_;
 

@@ -194,36 +194,73 @@ void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, 
             collect(*child, placement, leaves);
 }
 
+std::vector<Compositor::Request> Compositor::requestsOf(const Clip& clip, const Clip* shownFrom,
+                                                        const QTransform& toPixels)
+{
+    // Placed with the same steps as when it shows, so that its rasters are the same.
+    std::vector<const Clip*> holders;
+    for (const Clip* holder = clip.parent(); holder; holder = holder->parent())
+        holders.push_back(holder);
+    if (holders.empty() || holders.back() != &stage_.root())
+        return {};
+    Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
+    bool shown = false;
+    for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
+        shown |= *holder == shownFrom || std::ranges::find(stage_.keptReady(), *holder) != stage_.keptReady().end() ||
+                 std::ranges::find(stage_.rehearsed(), *holder) != stage_.rehearsed().end();
+        placement = entered(**holder, std::move(placement), shown);
+    }
+    Leaves leaves;
+    collect(clip, std::move(placement), leaves, true);
+
+    std::vector<const Picture*> pictures;
+    for (const auto& [leaf, where] : leaves)
+        if (leaf->picture())
+            pictures.push_back(leaf->picture());
+    stage_.library().pictures().read(pictures);
+    std::vector<Request> requests;
+    for (const auto& [leaf, where] : leaves)
+        if (auto request = requestOf(*leaf, where))
+            requests.push_back(std::move(*request));
+    return requests;
+}
+
+const std::vector<Compositor::Request>& Compositor::rehearsed(const Clip& clip, const QTransform& toPixels)
+{
+    Rehearsal& known = rehearsals_[&clip];
+    known.used = true;
+    const auto since = [&](const Clip& changed) { return changed.changedAt() > known.at; };
+    bool holds = known.at >= clip.changedWithin() && known.at >= stage_.listedAt() && known.toPixels == toPixels &&
+                 known.picture == picture_.size();
+    for (const Clip* holder = clip.parent(); holds && holder; holder = holder->parent())
+        holds = !since(*holder);
+    if (!holds)
+        known = {.at = stage_.changes(),
+                 .toPixels = toPixels,
+                 .picture = picture_.size(),
+                 .requests = requestsOf(clip, nullptr, toPixels),
+                 .used = true};
+    return known.requests;
+}
+
 void Compositor::readyAhead(const QTransform& toPixels)
 {
-    Leaves leaves;
-    // As it would show, even if it or those that hold it up to `shownFrom`, or up to a clip kept ready or rehearsed,
-    // are hidden.
-    const auto ready = [&](const Clip& clip, const Clip* shownFrom) {
-        // Placed with the same steps as when it shows, so that its rasters are the same.
-        std::vector<const Clip*> holders;
-        for (const Clip* holder = clip.parent(); holder; holder = holder->parent())
-            holders.push_back(holder);
-        if (holders.empty() || holders.back() != &stage_.root())
-            return;
-        Placement placement{.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()};
-        bool shown = false;
-        for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
-            shown |= *holder == shownFrom ||
-                     std::ranges::find(stage_.keptReady(), *holder) != stage_.keptReady().end() ||
-                     std::ranges::find(stage_.rehearsed(), *holder) != stage_.rehearsed().end();
-            placement = entered(**holder, std::move(placement), shown);
-        }
-        collect(clip, std::move(placement), leaves, true);
+    const auto ready = [&](const std::vector<Request>& requests, bool inOrder = false) {
+        for (const Request& request : requests)
+            rasters_.ready(request.drawing, request.shape, request.needed, inOrder);
     };
+    for (auto& [clip, known] : rehearsals_)
+        known.used = false;
     for (const Clip* standIn : stage_.standIns())
-        ready(*standIn, nullptr);
-    const std::size_t rehearsedFrom = leaves.size();
+        ready(rehearsed(*standIn, toPixels));
+    // A hidden clip's layers, in their order, as the frame that shows it asks for them.
     for (const Clip* hidden : stage_.rehearsed())
-        ready(*hidden, nullptr);
-    const std::size_t rehearsedTo = leaves.size();
+        ready(rehearsed(*hidden, toPixels), true);
+    std::erase_if(rehearsals_, [](const auto& entry) { return !entry.second.used; });
+
+    // Those kept ready move, and are asked for anew each time.
     for (const Clip* kept : stage_.keptReady()) {
-        ready(*kept, nullptr);
+        ready(requestsOf(*kept, nullptr, toPixels));
         // The parts that its later frames show, also those in its groups, which go by its frames.
         std::vector<const Clip*> holders{kept};
         while (!holders.empty()) {
@@ -231,25 +268,10 @@ void Compositor::readyAhead(const QTransform& toPixels)
             holders.pop_back();
             for (const Clip* part : holder->children())
                 if (!part->visible() && part->shownOnItsFrames())
-                    ready(*part, kept);
+                    ready(requestsOf(*part, kept, toPixels));
                 else if (part->visible() && part->design().kind == Blueprint::Kind::group)
                     holders.push_back(part);
         }
-    }
-    if (leaves.empty())
-        return;
-
-    std::vector<const Picture*> pictures;
-    for (const auto& [clip, placement] : leaves)
-        if (clip->picture())
-            pictures.push_back(clip->picture());
-    stage_.library().pictures().read(pictures);
-    for (std::size_t leaf = 0; leaf < leaves.size(); ++leaf) {
-        const auto& [clip, placement] = leaves[leaf];
-        // A hidden clip's layers, in their order, as the frame that shows it asks for them.
-        const bool inOrder = leaf >= rehearsedFrom && leaf < rehearsedTo;
-        if (const auto request = requestOf(*clip, placement))
-            rasters_.ready(request->drawing, request->shape, request->needed, inOrder);
     }
 }
 

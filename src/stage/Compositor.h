@@ -68,6 +68,11 @@ private:
     static void collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown = false);
     /// Has the rasters of the stand-ins, and of what is to be kept ready, made in the background.
     void readyAhead(const QTransform& toPixels);
+    /// What the layers of a clip ask for as it would show, even if it or those that hold it up to `shownFrom`, or up
+    /// to a clip kept ready or rehearsed, are hidden.
+    std::vector<Request> requestsOf(const Clip& clip, const Clip* shownFrom, const QTransform& toPixels);
+    /// The same for a stand-in or a rehearsed clip, worked out anew only once it or what holds it has changed.
+    const std::vector<Request>& rehearsed(const Clip& clip, const QTransform& toPixels);
     std::vector<Layer> flatten();
     static std::optional<Request> requestOf(const Clip& clip, const Placement& placement);
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
@@ -96,6 +101,15 @@ private:
     Rasters rasters_;
     std::vector<Layer> layers_;                                // the lowest first
     std::unordered_map<const Raster*, OpaqueRows> opaqueRows_; // of the layers that hid a turned one
+    /// What a stand-in or a rehearsed clip asked for, as the stage stood at that count of changes.
+    struct Rehearsal {
+        std::uint64_t at = 0;
+        QTransform toPixels;
+        QSize picture;
+        std::vector<Request> requests;
+        bool used = false; ///< in the last round
+    };
+    std::unordered_map<const Clip*, Rehearsal> rehearsals_;
     QImage picture_;
 };
 

@@ -46,21 +46,33 @@ void Stage::standDown(const std::function<bool(const Clip&)>& which)
         return true;
     });
     if (ended > 0)
-        changed.emit();
+        listed();
+}
+
+void Stage::listed()
+{
+    listedAt_ = ++changes_;
+    changed.emit();
 }
 
 Handle Stage::keepReady(const Clip& clip)
 {
     keptReady_.push_back(&clip);
-    changed.emit();
-    return Handle([this, &clip] { std::erase(keptReady_, &clip); });
+    listed();
+    return Handle([this, &clip] {
+        std::erase(keptReady_, &clip);
+        listedAt_ = ++changes_;
+    });
 }
 
 Handle Stage::rehearse(const Clip& clip)
 {
     rehearsed_.push_back(&clip);
-    changed.emit();
-    return Handle([this, &clip] { std::erase(rehearsed_, &clip); });
+    listed();
+    return Handle([this, &clip] {
+        std::erase(rehearsed_, &clip);
+        listedAt_ = ++changes_;
+    });
 }
 
 const Blueprint& Stage::design(const QString& className)

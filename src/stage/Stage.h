@@ -34,6 +34,10 @@ public:
 
     /// Something may look different now.
     Signal<> changed;
+    /// When a stand-in, a clip kept ready or one rehearsed was last added or taken away, in the count of changes that
+    /// `Clip::changedAt` tells.
+    std::uint64_t listedAt() const { return listedAt_; }
+    std::uint64_t changes() const { return changes_; }
 
 private:
     friend Clip;
@@ -44,6 +48,7 @@ private:
     static void send(const Chain& chain, Pointer event, QPointF point);
     /// Those stand-ins stand in no more, and stand nowhere.
     void standDown(const std::function<bool(const Clip&)>& which);
+    void listed();
 
     Clock& clock_;
     Library& library_;
@@ -51,6 +56,8 @@ private:
     std::vector<Clip*> standIns_; // before the root, which ends after them
     std::vector<const Clip*> keptReady_;
     std::vector<const Clip*> rehearsed_;
+    std::uint64_t changes_ = 0;
+    std::uint64_t listedAt_ = 0;
     Clip root_;
     Chain pressed_;
     QPointF pointer_;

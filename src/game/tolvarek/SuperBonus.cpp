@@ -11,6 +11,7 @@ constexpr SideGame::Frame frame{
 constexpr Cue superBonusBackground{.key = "SuperBonusBackground", .volume = 0.3, .loop = Cue::endless};
 
 constexpr int finishedRaft = 9;
+constexpr int blastStart = 2;
 
 constexpr FrameTable arrVoronaAnim{1, 2};
 constexpr FrameTable arrShoreSmokeAnim{hold(1, 8), 2, 3};
@@ -50,6 +51,8 @@ Task<Money> SuperBonus::play()
 {
     while (attempt_ < finishedRaft) {
         Clip* side = co_await bonusPlay();
+        // The side may blow up: the blast's first frame is drawn while the answer comes.
+        const std::unique_ptr<Clip> blast = (*side)["boom"].rehearse(blastStart);
         const Prize prize = co_await askPrize("startSuperBonusGame");
         ++attempt_;
         if (prize.win == 0) {
@@ -94,7 +97,7 @@ Script SuperBonus::showPrize(Prize prize, Clip& side)
 Script SuperBonus::explode(Clip& side)
 {
     snd.playSoundId("BoomSuperBonus");
-    side["boom"].gotoAndPlay(2);
+    const Handle blast = playRehearsed(side["boom"], blastStart);
     scope.run(winDrawFinish());
     co_await wait(3s);
 }
