@@ -126,12 +126,15 @@ Rasters::Drawing drawingOf(const Clip& clip)
                     return [picture](QPainter& painter) { picture->draw(painter); };
                 }};
 
+    // Laid out where it is drawn, since fitting a long text to its box takes long.
     const Lettering* style = &*clip.design().lettering;
-    return {
-        .source = style, .text = clip.text(), .bounds = style->bounds(), .file = nullptr, .prepare = [style, &clip] {
-            return
-                [style, letters = style->lettersOf(clip.text())](QPainter& painter) { style->draw(painter, letters); };
-        }};
+    return {.source = style,
+            .text = clip.text(),
+            .bounds = style->bounds(),
+            .file = nullptr,
+            .prepare = [style, text = clip.text()] {
+                return [style, text](QPainter& painter) { style->draw(painter, style->lettersOf(text)); };
+            }};
 }
 
 } // namespace
