@@ -21,9 +21,10 @@ Clip::Clip(Stage& stage, const Blueprint& design)
 
 Clip::~Clip()
 {
-    owned_.clear();
+    // Orphaned first, so that those it owns neither take themselves out of it one by one nor tell of it.
     for (Clip* orphan : children_)
         orphan->parent_ = nullptr;
+    owned_.clear();
     stage_.standDown([this](const Clip& standIn) { return &standIn == this || standIn.parent_ == this; });
     if (parent_) {
         std::erase(parent_->children_, this);

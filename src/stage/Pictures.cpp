@@ -28,13 +28,16 @@ void SvgFile::use(const std::function<void(QSvgRenderer&)>& work)
     freed_.notify_one();
 }
 
-void SvgFile::shed()
+std::vector<std::unique_ptr<QSvgRenderer>> SvgFile::shed()
 {
     const std::scoped_lock lock(busy_);
     const bool noneBusy = std::ssize(idle_) == made_;
-    const std::size_t kept = noneBusy && !idle_.empty() ? 1 : 0;
-    made_ -= int(idle_.size() - kept);
-    idle_.resize(kept);
+    const auto kept = std::ptrdiff_t(noneBusy && !idle_.empty() ? 1 : 0);
+    made_ -= int(std::ssize(idle_) - kept);
+    std::vector<std::unique_ptr<QSvgRenderer>> shed(std::make_move_iterator(idle_.begin() + kept),
+                                                    std::make_move_iterator(idle_.end()));
+    idle_.resize(std::size_t(kept));
+    return shed;
 }
 
 Picture::Picture(Pictures& store, QString fileName, QString id)
@@ -117,11 +120,23 @@ void Pictures::readAll(const std::atomic<bool>& stop)
     }
 }
 
+Pictures::~Pictures()
+{
+    if (shedding_.valid())
+        shedding_.wait();
+}
+
 void Pictures::shed()
 {
-    const std::scoped_lock lock(listing_);
-    for (auto& [name, file] : files_)
-        file.shed();
+    std::vector<std::unique_ptr<QSvgRenderer>> shed;
+    {
+        const std::scoped_lock lock(listing_);
+        for (auto& [name, file] : files_)
+            std::ranges::move(file.shed(), std::back_inserter(shed));
+    }
+    if (shedding_.valid())
+        shedding_.wait();
+    shedding_ = std::async(std::launch::async, [shed = std::move(shed)]() mutable { shed.clear(); });
 }
 
 } // namespace slot

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,8 +27,8 @@ public:
 
     /// Calls `work` with a renderer that no other thread uses meanwhile, and that has read the file if it can.
     void use(const std::function<void(QSvgRenderer&)>& work);
-    /// Drops the renderers that nothing uses, but one.
-    void shed();
+    /// Gives up the renderers that nothing uses, but one.
+    [[nodiscard]] std::vector<std::unique_ptr<QSvgRenderer>> shed();
 
 private:
     QString path_;
@@ -62,6 +63,7 @@ private:
 class Pictures : Pinned {
 public:
     explicit Pictures(QString root) : root_(std::move(root)) {}
+    ~Pictures();
 
     /// By "folder/file#id". May be asked for on any thread.
     const Picture& get(const QString& source);
@@ -72,7 +74,7 @@ public:
     /// is told to stop.
     void readAll(const std::atomic<bool>& stop);
     /// Keeps one renderer of each file that has been read. The others were made for drawings side by side, which a
-    /// screen that has gone may never need again.
+    /// screen that has gone may never need again. They go on a thread of their own, since that takes milliseconds.
     void shed();
 
 private:
@@ -84,6 +86,7 @@ private:
     void measure(SvgFile& file, const std::set<const Picture*>& pictures);
 
     QString root_;
+    std::future<void> shedding_;
     std::mutex measuring_; // while a picture is measured, on any thread
     std::mutex listing_;   // of the files and pictures, which the blueprints add to
     std::map<QString, SvgFile> files_;

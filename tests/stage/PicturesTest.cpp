@@ -55,10 +55,10 @@ TEST(SvgFile, DrawsAsManyAtOnceAfterItsSpareRenderersAreShed)
     const auto file = std::make_shared<SvgFile>(art.root() + "/yard/art.svg");
     ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
     // Two renderers idle and two in use: only the idle ones go, and the two in use come back.
-    ASSERT_TRUE(drawSideBySide(file, 2, [&file] { file->shed(); }));
-    file->shed(); // none in use: one is kept
+    ASSERT_TRUE(drawSideBySide(file, 2, [&file] { EXPECT_EQ(file->shed().size(), 2U); }));
+    EXPECT_EQ(file->shed().size(), 1U); // none in use: one is kept
     ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
-    ASSERT_TRUE(drawSideBySide(file, 1, [&file] { file->shed(); }));
+    ASSERT_TRUE(drawSideBySide(file, 1, [&file] { EXPECT_EQ(file->shed().size(), 3U); }));
     ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
 }
 
