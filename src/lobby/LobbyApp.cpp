@@ -18,6 +18,11 @@ LobbyApp::LobbyApp(Context& shared) : AppRoot(shared, "LobbyApp", {}), whileInGa
     scope_.run(appStart());
 }
 
+LobbyApp::~LobbyApp()
+{
+    context.stage.library().settle();
+}
+
 Script LobbyApp::appStart()
 {
     auto loadingApp = addLoadingPage("LoadingApp");

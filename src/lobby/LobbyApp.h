@@ -11,6 +11,8 @@ namespace slot {
 class LobbyApp final : public AppRoot {
 public:
     explicit LobbyApp(Context& shared);
+    /// What the library does in the background for the lobby ends with it.
+    ~LobbyApp();
 
 private:
     Script appStart();

@@ -68,9 +68,16 @@ Library::Library(const QString& root) : pictures_(root)
 
 Library::~Library()
 {
+    settle();
+}
+
+void Library::settle()
+{
     closing_ = true;
     if (preparing_.valid())
-        preparing_.wait();
+        std::exchange(preparing_, {}).wait();
+    closing_ = false;
+    pictures_.settle();
 }
 
 QStringList Library::classNames() const

@@ -35,6 +35,9 @@ public:
     /// Makes the blueprint of every class, and then reads the file of every picture, on a thread of its own, so that
     /// nothing that opens later waits for its design or its files to be read.
     void prepare();
+    /// Stops what prepare began once the class or the file in hand is done, and waits for the renderers being let go:
+    /// nothing of the library's own runs after it. A later prepare goes on with what is left.
+    void settle();
 
     /// Sounds exist only in the pack, once that is mounted.
     static Sound sound(const QString& className);

@@ -122,8 +122,13 @@ void Pictures::readAll(const std::atomic<bool>& stop)
 
 Pictures::~Pictures()
 {
+    settle();
+}
+
+void Pictures::settle()
+{
     if (shedding_.valid())
-        shedding_.wait();
+        std::exchange(shedding_, {}).wait();
 }
 
 void Pictures::shed()
@@ -134,8 +139,7 @@ void Pictures::shed()
         for (auto& [name, file] : files_)
             std::ranges::move(file.shed(), std::back_inserter(shed));
     }
-    if (shedding_.valid())
-        shedding_.wait();
+    settle();
     shedding_ = std::async(std::launch::async, [shed = std::move(shed)]() mutable { shed.clear(); });
 }
 

@@ -76,6 +76,8 @@ public:
     /// Keeps one renderer of each file that has been read. The others were made for drawings side by side, which a
     /// screen that has gone may never need again. They go on a thread of their own, since that takes milliseconds.
     void shed();
+    /// Waits until the renderers that shed let go are gone.
+    void settle();
 
 private:
     friend Picture;
