@@ -21,6 +21,8 @@ private:
 /// The value that this share of them does not exceed.
 inline double percentile(std::vector<double> values, double share)
 {
+    if (values.empty())
+        return 0;
     std::ranges::sort(values);
     return values.at(std::size_t(share * double(values.size() - 1)));
 }

@@ -132,8 +132,15 @@ const Game games[] = {
      .picked = cardsWon},
 };
 
-/// A client in a window, whose frames come as a display asks for them. A frame is one step of the client's clock,
-/// with what the player does at its start, and everything that these draw and hand to the screen.
+/// A frame: one step of the client's clock, with what the player does at its start, and everything that these draw
+/// and hand to the screen; and whether it drew anything, or left the display showing the frame before.
+struct Step {
+    double ms;
+    bool drawn;
+};
+using Steps = std::vector<Step>;
+
+/// A client in a window, whose frames come as a display asks for them.
 class Screen : QObject {
 public:
     /// With `hashing`, prints a hash of each frame's pixels, so that two builds can be shown to draw the same; its
@@ -149,11 +156,10 @@ public:
             QApplication::processEvents();
     }
 
-    /// The cost of each frame that draws anything, with that of the frames before it that drew nothing. `act` is
-    /// what the player does at the start of each frame.
-    std::vector<double> runUntil(const std::function<bool()>& done, const std::function<void()>& act = {})
+    /// Each frame until `done`, with what the player does at its start.
+    Steps runUntil(const std::function<bool()>& done, const std::function<void()>& act = {})
     {
-        std::vector<double> costs;
+        Steps steps;
         while (!done()) {
             pace();
             painted_ = false;
@@ -162,49 +168,46 @@ public:
                 act();
             client.advance(Clock::framePeriod);
             QApplication::processEvents();
-            undrawn_ += watch.ms();
-            if (!painted_)
-                continue;
-            costs.push_back(std::exchange(undrawn_, 0));
-            if (hashing_)
+            steps.push_back({watch.ms(), painted_});
+            if (painted_ && hashing_)
                 printHash();
         }
-        return costs;
+        return steps;
     }
 
-    std::vector<double> runFor(Duration span)
+    Steps runFor(Duration span)
     {
         const Duration end = client.clock.now() + span;
         return runUntil([&] { return client.clock.now() >= end; });
     }
 
     /// One frame, with what the player does at its start.
-    std::vector<double> once(const std::function<void()>& act)
+    Steps once(const std::function<void()>& act)
     {
         bool acted = false;
         return runUntil([&] { return acted; }, [&] { act(), acted = true; });
     }
 
     /// Taps the clip at the start of the next frame, and runs until `done`.
-    std::vector<double> tapUntil(
+    Steps tapUntil(
         const QString& path, const std::function<bool()>& done = [] { return true; })
     {
-        std::vector<double> costs = once([&] { client.tap(path); });
+        Steps costs = once([&] { client.tap(path); });
         std::ranges::copy(runUntil(done), std::back_inserter(costs));
         return costs;
     }
 
     /// Taps the clip, and answers the question that this asks once it has been read.
-    std::vector<double> tapAndAnswer(const QString& path, const QString& answer)
+    Steps tapAndAnswer(const QString& path, const QString& answer)
     {
-        std::vector<double> costs = tapUntil(path);
+        Steps costs = tapUntil(path);
         std::ranges::copy(runFor(readingTime), std::back_inserter(costs));
         std::ranges::copy(once([&] { client.answer(answer); }), std::back_inserter(costs));
         return costs;
     }
 
     /// Presses the buttons in turn, each at the start of the first frame in which it works, until `done`.
-    std::vector<double> pressUntil(QStringList presses, const std::function<bool()>& done)
+    Steps pressUntil(QStringList presses, const std::function<bool()>& done)
     {
         return runUntil([&] { return presses.isEmpty() && done(); },
                         [&] {
@@ -240,7 +243,6 @@ private:
     StageView view_{client.context.stage};
     bool hashing_;
     bool painted_ = false;
-    double undrawn_ = 0; ///< the cost of the frames since the last that drew anything
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
@@ -271,7 +273,7 @@ QJsonObject spinOf(int first)
 /// One game's journey, told scene by scene to `scene`, with the frames of each.
 class Journey {
 public:
-    using Report = std::function<void(const QString& scene, const std::vector<double>& costs)>;
+    using Report = std::function<void(const QString& scene, const Steps& costs)>;
 
     Journey(Screen& screen, const Game& game, Report report)
         : screen_(screen), client_(screen.client), game_(game), report_(std::move(report))
@@ -292,10 +294,7 @@ public:
     }
 
 private:
-    void scene(const char* name, const std::vector<double>& costs)
-    {
-        report_(QString(game_.name) + ", " + name, costs);
-    }
+    void scene(const char* name, const Steps& costs) { report_(QString(game_.name) + ", " + name, costs); }
 
     bool idle()
     {
@@ -307,7 +306,7 @@ private:
     {
         client_.start();
         screen_.runUntil([&] { return client_.find("LobbyApp.swipeContainer"); });
-        std::vector<double> costs = screen_.runFor(1s);
+        Steps costs = screen_.runFor(1s);
         const QString tile = "LobbyApp.swipeContainer.listGame." + QString(game_.name);
         std::ranges::copy(screen_.tapUntil(tile, [&] { return client_.game() && !client_.find("loadingApp"); }),
                           std::back_inserter(costs));
@@ -318,7 +317,7 @@ private:
     /// From each press until the first reel has stood still.
     void spins()
     {
-        std::vector<double> costs;
+        Steps costs;
         for (int spin = 0; spin < 3; ++spin) {
             client_.server.reply("startGame", spinOf(0));
             client_.server.delay("startGame", 1s);
@@ -332,7 +331,7 @@ private:
     /// Every page in turn, and back to the reels.
     void help()
     {
-        std::vector<double> costs = screen_.tapUntil("help");
+        Steps costs = screen_.tapUntil("help");
         const int pages = client_.clip("helpScreen").totalFrames();
         const QStringList buttons = client_.enabledButtons();
         const QString next = *std::find_if(buttons.rbegin(), buttons.rend(),
@@ -357,8 +356,7 @@ private:
         screen_.tapUntil("start", [&] { return client_.frame("msg") == int(GameReel::Message::takeOrRisk); });
 
         client_.server.reply("riskGame", game_.picked);
-        const std::vector<double> costs =
-            screen_.pressUntil({game_.riskButton, game_.pick, "start"}, [&] { return idle(); });
+        const Steps costs = screen_.pressUntil({game_.riskButton, game_.pick, "start"}, [&] { return idle(); });
         scene("a win risked, a pick and the take", costs);
     }
 
@@ -369,15 +367,15 @@ private:
         scene("the spin that lands a bonus",
               screen_.tapUntil("start", [&] { return client_.find("game_bonus") != nullptr; }));
 
-        std::vector<double> costs = screen_.runUntil([&] { return !client_.find("game_bonus"); },
-                                                     [&] {
-                                                         const QStringList enabled = client_.enabledButtons();
-                                                         if (!presses.isEmpty() && enabled.contains(presses.front()))
-                                                             client_.tap(presses.takeFirst());
-                                                         else if (presses.isEmpty() && enabled.contains("start") &&
-                                                                  client_.find("game_bonus.cards1"))
-                                                             client_.tap("game_bonus.cards1.black");
-                                                     });
+        Steps costs = screen_.runUntil([&] { return !client_.find("game_bonus"); },
+                                       [&] {
+                                           const QStringList enabled = client_.enabledButtons();
+                                           if (!presses.isEmpty() && enabled.contains(presses.front()))
+                                               client_.tap(presses.takeFirst());
+                                           else if (presses.isEmpty() && enabled.contains("start") &&
+                                                    client_.find("game_bonus.cards1"))
+                                               client_.tap("game_bonus.cards1.black");
+                                       });
         std::ranges::copy(screen_.runUntil([&] { return idle(); }), std::back_inserter(costs));
         scene(name, costs);
     }
@@ -399,7 +397,7 @@ private:
     void cashier()
     {
         const auto windowOpen = [&] { return client_.find("kassa") != nullptr; };
-        std::vector<double> costs = screen_.tapAndAnswer("cash", "ДА");
+        Steps costs = screen_.tapAndAnswer("cash", "ДА");
         std::ranges::copy(screen_.runUntil(windowOpen), std::back_inserter(costs));
         std::ranges::copy(screen_.runFor(1s), std::back_inserter(costs));
         std::ranges::copy(screen_.tapUntil("kassa.closeKassa", [&] { return !windowOpen(); }),
@@ -415,7 +413,7 @@ private:
 
     void leave()
     {
-        std::vector<double> costs = screen_.tapAndAnswer("bg_game.appClose", "ДА");
+        Steps costs = screen_.tapAndAnswer("bg_game.appClose", "ДА");
         std::ranges::copy(screen_.runFor(1s), std::back_inserter(costs));
         scene("back to the lobby", costs);
     }
@@ -432,7 +430,7 @@ void hashFrames(QSize size)
 {
     for (const Game& game : games) {
         Screen screen(size, true);
-        Journey(screen, game, [](const QString& scene, const std::vector<double>& /*costs*/) {
+        Journey(screen, game, [](const QString& scene, const Steps& /*steps*/) {
             std::printf("%s\n", qUtf8Printable(scene));
         }).tell();
     }
@@ -444,12 +442,19 @@ void measureFrames()
     std::printf("copy %.2f\n", copy);
     for (const Game& game : games) {
         Screen screen;
-        Journey(screen, game, [copy](const QString& scene, const std::vector<double>& costs) {
-            const double median = percentile(costs, 0.5);
-            const double slow = percentile(costs, 0.99);
-            const double worst = percentile(costs, 1);
+        Journey(screen, game, [copy](const QString& scene, const Steps& steps) {
+            // A frame that draws nothing shows the one before it again: it is timed, but only as the worst.
+            std::vector<double> drawn;
+            double worst = 0;
+            for (const Step& step : steps) {
+                if (step.drawn)
+                    drawn.push_back(step.ms);
+                worst = std::max(worst, step.ms);
+            }
+            const double median = percentile(drawn, 0.5);
+            const double slow = percentile(drawn, 0.99);
             std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n", qUtf8Printable(scene),
-                        costs.size(), median, median / copy, slow, slow / copy, worst,
+                        drawn.size(), median, median / copy, slow, slow / copy, worst,
                         median <= medianGoal && slow <= slowGoal && worst <= worstGoal ? "met" : "MISSED");
             std::fflush(stdout);
         }).tell();
