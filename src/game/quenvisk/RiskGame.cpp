@@ -1,5 +1,7 @@
 #include "game/quenvisk/RiskGame.h"
 
+#include "stage/Animation.h"
+
 namespace slot::quenvisk {
 namespace {
 
@@ -33,7 +35,7 @@ Script RiskGame::init_round(int dealerCard, Money win)
     txt_.showWin(win);
     for (int card = 0; card < cardsToPick; ++card)
         snd.playSoundId("ChangeCard");
-    mc["center_anim"].gotoAndPlay(1);
+    flourish_ = playRehearsed(mc["center_anim"], 1);
     co_return;
 }
 

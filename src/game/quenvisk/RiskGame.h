@@ -20,6 +20,7 @@ private:
     void showStake(Money win);
 
     DigitBoard txt_{mc};
+    Handle flourish_; ///< the owl's, drawn ahead frame by frame, as its wings and the gear turn anew on each
 };
 
 } // namespace slot::quenvisk
