@@ -103,21 +103,31 @@ const Blueprint& Library::blueprint(const QString& className)
     return blueprints_.try_emplace(className, std::move(made)).first->second;
 }
 
-void Library::prepare()
+void Library::prepare(QStringList classNames)
 {
-    if (preparing_.valid())
-        return;
-    preparing_ = std::async(std::launch::async, [this] {
-        for (const auto& [name, markup] : classes_) {
-            if (closing_)
-                return;
-            try {
-                blueprint(name);
-            } catch (const AssetError&) { // told when it is asked for
-            }
-        }
-        pictures_.readAll(closing_);
-    });
+    preparing_ = std::async(std::launch::async,
+                            [this, before = std::move(preparing_), classNames = std::move(classNames)] {
+                                if (before.valid())
+                                    before.wait();
+                                for (const QString& name : classNames) {
+                                    if (closing_)
+                                        return;
+                                    try {
+                                        blueprint(name);
+                                    } catch (const AssetError&) { // told when it is asked for
+                                    }
+                                }
+                                pictures_.readAll(closing_);
+                            });
+}
+
+QStringList Library::classesIn(const QString& folder) const
+{
+    QStringList names;
+    for (const auto& [name, markup] : classes_)
+        if (markup.file.startsWith(folder + '/'))
+            names.append(name);
+    return names;
 }
 
 void Library::define(const Markup& clip)

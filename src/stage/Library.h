@@ -32,9 +32,11 @@ public:
     QStringList classNames() const;
     /// May be asked for on any thread.
     const Blueprint& blueprint(const QString& className);
-    /// Makes the blueprint of every class, and then reads the file of every picture, on a thread of its own, so that
-    /// nothing that opens later waits for its design or its files to be read.
-    void prepare();
+    /// Makes the blueprints of these classes, and then reads the file of every picture named so far, on a thread of its
+    /// own once what was asked before is done, so that nothing that opens later waits for its design or its files.
+    void prepare(QStringList classNames);
+    /// The classes that the files in this folder, and in those below it, define.
+    QStringList classesIn(const QString& folder) const;
     /// Stops what prepare began once the class or the file in hand is done, and waits for the renderers being let go:
     /// nothing of the library's own runs after it. A later prepare goes on with what is left.
     void settle();

@@ -19,6 +19,9 @@ GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
     bg_game().hide();
     game_reel().hide();
     drawnUnderLoading_ = {context.stage.rehearse(bg_game()), context.stage.rehearse(game_reel())};
+    // What the game opens later, such as its help and its side games: only that of this game, which the player is in.
+    Library& library = context.stage.library();
+    library.prepare(library.classesIn(QString(game.name).toLower()));
     scope_.run(runGame(game));
 }
 
