@@ -105,20 +105,20 @@ const Blueprint& Library::blueprint(const QString& className)
 
 void Library::prepare(QStringList classNames)
 {
-    preparing_ = std::async(std::launch::async,
-                            [this, before = std::move(preparing_), classNames = std::move(classNames)] {
-                                if (before.valid())
-                                    before.wait();
-                                for (const QString& name : classNames) {
-                                    if (closing_)
-                                        return;
-                                    try {
-                                        blueprint(name);
-                                    } catch (const AssetError&) { // told when it is asked for
-                                    }
-                                }
-                                pictures_.readAll(closing_);
-                            });
+    preparing_ =
+        std::async(std::launch::async, [this, before = std::move(preparing_), classNames = std::move(classNames)] {
+            if (before.valid())
+                before.wait();
+            for (const QString& name : classNames) {
+                if (closing_)
+                    return;
+                try {
+                    blueprint(name);
+                } catch (const AssetError&) { // told when it is asked for
+                }
+            }
+            pictures_.readAll(closing_);
+        });
 }
 
 QStringList Library::classesIn(const QString& folder) const

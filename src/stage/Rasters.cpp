@@ -11,6 +11,7 @@ namespace {
 constexpr qsizetype smallRaster = 128 * 128;
 constexpr qsizetype largestWholeRaster = 4096 * 2048; // the back of a list can be any length
 constexpr qsizetype bytesPerPixel = 4;
+constexpr qsizetype handedOnBytes = 1 << 20; // fewer are let go at once, for less than a thread of their own costs
 constexpr int backgroundPriority = -1;
 constexpr int groupsPerFile = SvgFile::renderers;
 
@@ -224,10 +225,11 @@ void Rasters::work()
 
 void Rasters::trim(qsizetype budget)
 {
+    std::vector<Kept> gone;
     // Made ahead for something that nothing readies any more, and that did not show: it is not coming.
     for (Kept& kept : kept_)
-        if (kept.lastRound < round_)
-            kept.ahead.clear();
+        if (kept.lastRound < round_ && !kept.ahead.empty())
+            gone.push_back({.ahead = std::exchange(kept.ahead, {})});
     kept_.removeIf([](const auto& entry) { return !entry.value().raster && entry.value().ahead.empty(); });
 
     std::map<std::uint64_t, qsizetype, std::greater<>> bytesByRound;
@@ -244,7 +246,25 @@ void Rasters::trim(qsizetype budget)
         if (budget >= 0)
             oldest = round;
     }
-    kept_.removeIf([oldest](const auto& entry) { return entry.value().lastRound < oldest; });
+    for (auto kept = kept_.begin(); kept != kept_.end();)
+        if (kept->lastRound < oldest) {
+            gone.push_back(std::move(*kept));
+            kept = kept_.erase(kept);
+        } else {
+            ++kept;
+        }
+    qsizetype goneBytes = 0;
+    for (const Kept& kept : gone) {
+        goneBytes += kept.raster ? pixelsOf(kept.raster->area) * bytesPerPixel : 0;
+        for (const auto& ahead : kept.ahead)
+            goneBytes += pixelsOf(ahead->job.raster->area) * bytesPerPixel;
+    }
+    // Handing a screenful back to the system takes milliseconds, which the frame need not wait for.
+    if (goneBytes < handedOnBytes)
+        return;
+    if (lettingGo_.valid())
+        lettingGo_.wait();
+    lettingGo_ = std::async(std::launch::async, [gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
 void Rasters::Job::run() const

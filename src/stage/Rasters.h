@@ -140,6 +140,7 @@ private:
     } background_;
     int madeLast_ = 0;
     qsizetype pixelsMadeLast_ = 0;
+    std::future<void> lettingGo_; ///< of what trim dropped
 };
 
 } // namespace slot
