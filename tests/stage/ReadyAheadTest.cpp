@@ -4,12 +4,27 @@
 namespace slot::test {
 namespace {
 
-struct Bonus {
-    const char* game;
-    int symbol;
+struct Game {
+    const char* name;
+    int bonusSymbol;
+    const char* riskButton;
+    int liftsToSuperBonus = 0; ///< that win the bonus whole, which leads on to its super bonus; none if no lift does
 };
 
-class ReadyAheadTest : public GameTest, public testing::WithParamInterface<Bonus> {
+void PrintTo(const Game& game, std::ostream* out)
+{
+    *out << game.name;
+}
+
+constexpr Game tolvarek{"Tolvarek", 7, "double", 5};
+constexpr Game mirvendel{"Mirvendel", 7, "bet", 4};
+constexpr Game brasmolt{"Brasmolt", 8, "double"};
+constexpr Game quenvisk{"Quenvisk", 8, "double"};
+
+/// Quenvisk's strip plays for 11.68 s once the game has loaded, and then rests for a minute.
+constexpr Duration stripPlays = 12s;
+
+class ReadyAheadTest : public GameTest, public testing::WithParamInterface<Game> {
 protected:
     /// One frame of the window, as the desktop draws it.
     void frame()
@@ -27,6 +42,53 @@ protected:
         return compositor.rastersMade();
     }
 
+    /// Opens it, and lets what moves by itself once a game has loaded come to rest, so that the frames make only what
+    /// the test brings about.
+    void openAtRest(const QString& name, const QJsonObject& standing = {})
+    {
+        open(name, 1000, standing);
+        advance(stripPlays);
+        frame();
+    }
+
+    /// What the last frame made, as a share of what a frame that draws the stage anew makes.
+    double shareMade()
+    {
+        Compositor fromNothing(context.stage);
+        fromNothing.draw(window);
+        return double(compositor.pixelsMade()) / double(fromNothing.pixelsMade());
+    }
+
+    /// Presses the button in the first frame in which it works.
+    void press(const QString& button)
+    {
+        framesUntil([&] { return enabledButtons().contains(button); });
+        tap(button);
+    }
+
+    /// A round without a win, frame by frame, in which the buttons are drawn as they look while they do not work.
+    void spinInFrames(const QJsonObject& standing = {})
+    {
+        nextSpin(900, standing);
+        tap("start");
+        framesUntil([this] { return idle(); });
+    }
+
+    /// Opens the game, and wins each lift of its bonus, frame by frame, until the super bonus that follows shows.
+    void enterSuperBonus(const Game& game)
+    {
+        openAtRest(game.name);
+        const int symbol = game.bonusSymbol;
+        nextSpin(900, {{"matrix", QJsonArray{symbol, 1, 2, 3, 4, 5, 0, symbol, 2, 3, 4, 5, 0, 1, symbol}}});
+        tap("start");
+        framesUntil([this] { return find("game_bonus"); });
+        for (int lift = 1; lift <= game.liftsToSuperBonus; ++lift) {
+            server.reply("startBonusGame", {{"win", 10}, {"xBet", 1}, {"allwin", 10 * lift}});
+            press("start");
+        }
+        framesUntil([this] { return find("super_bonus"); });
+    }
+
     static constexpr QSize window{1302, 876};
     Compositor compositor{context.stage};
 };
@@ -34,8 +96,8 @@ protected:
 // Its pictures were made in the background while the reels stopped, so that the frame only copies them.
 TEST_P(ReadyAheadTest, TheFrameThatOpensABonusMakesNoRaster)
 {
-    const auto [game, symbol] = GetParam();
-    open(game);
+    const int symbol = GetParam().bonusSymbol;
+    open(GetParam().name);
     frame();
     const QJsonArray matrix{symbol, 1, 2, 3, 4, 5, 0, symbol, 2, 3, 4, 5, 0, 1, symbol};
     nextSpin(900, {{"matrix", matrix}, {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}});
@@ -90,10 +152,6 @@ TEST_F(ReadyAheadTest, TolvarekMadeItsCollapseBeforeItsFrame)
 TEST_F(ReadyAheadTest, BrasmoltMadeItsMessagesAndCardsBeforeTheirFrames)
 {
     open("Brasmolt");
-    const auto press = [this](const QString& button) {
-        framesUntil([&] { return enabledButtons().contains(button); });
-        tap(button);
-    };
     nextSpin(900, {{"matrix", QJsonArray{8, 1, 2, 3, 4, 5, 0, 8, 2, 3, 4, 5, 0, 1, 8}},
                    {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}});
     press("start");
@@ -156,27 +214,162 @@ TEST_F(ReadyAheadTest, TheLobbyLooksAsEverThoughMuchOfItWasDrawnBeforeItCame)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
-// Its backdrop, a picture of the whole stage, was drawn while the lobby showed.
-TEST_P(ReadyAheadTest, TheFrameThatOpensAGameDrawsNoBackdropForItsLoadingScreen)
+// Each loading screen was drawn while the lobby showed, and the game's frame and reel screen, which show under it as
+// the game's configuration and standing come, while it shows.
+TEST_P(ReadyAheadTest, TheLoadingScreenAndWhatItHidesWereDrawnBeforeTheyShow)
 {
     start();
     for (int shown = 0; shown < 3; ++shown)
         frame();
+    // The game's own configuration, once it has come over the network, shows the game's frame under the loading screen.
+    server.delay("getConfig", 50ms);
     server.delay("initGame", 1s); // so that the game does not yet fade in over it
-    tapTile(GetParam().game);
+    tapTile(GetParam().name);
     frame();
     ASSERT_TRUE(find("loadingApp"));
+    EXPECT_EQ(compositor.rastersMade(), 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window)) << "looks the same as ever";
 
-    Compositor fromNothing(context.stage);
-    fromNothing.draw(window);
-    EXPECT_GE(fromNothing.pixelsMade() - compositor.pixelsMade(), window.width() * window.height());
-    EXPECT_EQ(compositor.picture(), fromNothing.picture()) << "looks the same as ever";
+    framesUntil([this] { return shows("bg_game"); });
+    EXPECT_LT(shareMade(), 0.01) << "the game's frame";
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+    framesUntil([this] { return shows("game_reel"); });
+    EXPECT_LT(shareMade(), 0.1) << "more than the figures and the buttons that come with the standing";
+    // Not while it fades, as a layer that shows less of itself keeps a raster a little larger than a new one would be.
+    framesUntil([this] { return !find("loadingApp"); });
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
-INSTANTIATE_TEST_SUITE_P(, ReadyAheadTest,
-                         testing::Values(Bonus{"Tolvarek", 7}, Bonus{"Mirvendel", 7}, Bonus{"Brasmolt", 8},
-                                         Bonus{"Quenvisk", 8}),
-                         [](const auto& bonus) { return std::string(bonus.param.game); });
+// Its first page was drawn while the reels waited, and the pages on either side of the one shown while it showed.
+TEST_P(ReadyAheadTest, TheHelpOpensAndTurnsItsPagesWithoutARaster)
+{
+    openAtRest(GetParam().name);
+    spinInFrames(); // so that the buttons that the help disables have been drawn as they look then
+    frame();
+    tap("help");
+    frame();
+    ASSERT_TRUE(find("helpScreen"));
+    EXPECT_EQ(compositor.rastersMade(), 0) << "the first page";
+
+    const QStringList buttons = enabledButtons(); // back, on, and out
+    ASSERT_EQ(buttons.size(), 3);
+    for (const QString& turn : {buttons[1], buttons[1], buttons[0], buttons[0], buttons[0]}) {
+        frame();
+        tap(turn);
+        frame();
+        EXPECT_EQ(compositor.rastersMade(), 0) << "page " << clip("helpScreen").currentFrame();
+    }
+    EXPECT_EQ(clip("helpScreen").currentFrame(), clip("helpScreen").totalFrames()) << "turned back past the first";
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+// It was drawn while the question whether to leave the game was read, though no frame had drawn it before.
+TEST_P(ReadyAheadTest, TheLobbyThatAGameIsLeftForMakesNoRaster)
+{
+    openAtRest(GetParam().name);
+    tap("bg_game.appClose");
+    for (int reading = 0; reading < 3; ++reading)
+        frame();
+    answer("ДА");
+    frame();
+    ASSERT_TRUE(shows("LobbyApp.menu"));
+    EXPECT_EQ(compositor.rastersMade(), 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+class ReadyAheadRiskTest : public ReadyAheadTest {};
+
+// Its screen was drawn from the answer of the winning spin on: the frame that opens it makes only what the game writes
+// on it.
+TEST_P(ReadyAheadRiskTest, TheRiskGameOpensAsAlreadyDrawn)
+{
+    openAtRest(GetParam().name);
+    nextSpin(991, {{"winall", 45}, {"winLines", QJsonArray{QJsonObject{{"line", 1}, {"win", 45}}}}, {"card", 20}});
+    tap("start");
+    framesUntil([this] { return takeOrRisk(); });
+    tap(GetParam().riskButton);
+    frame();
+    ASSERT_TRUE(find("game_double"));
+    EXPECT_LT(shareMade(), 1.0 / 40) << "more than the message, the figures and the dealer's card";
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+class ReadyAheadSuperBonusTest : public ReadyAheadTest {};
+
+// Its screen was drawn while the bonus that was won whole came to its end.
+TEST_P(ReadyAheadSuperBonusTest, TheFrameThatOpensTheSuperBonusMakesNoRaster)
+{
+    enterSuperBonus(GetParam());
+    EXPECT_EQ(compositor.rastersMade(), 0);
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+// The blast turns and swells anew on each of its frames: its first was drawn while the pick was answered, and each next
+// one while the one before showed.
+TEST_F(ReadyAheadTest, EachFrameOfTolvareksBlastWasMadeWhileTheOneBeforeShowed)
+{
+    enterSuperBonus(tolvarek);
+    framesUntil([this] { return enabledButtons().contains("line1"); });
+    // The win is counted into the credit meanwhile, in new figures at each tick, which are no part of it.
+    clip("super_bonus.bonusWonTxt").hide();
+    clip("super_bonus.credits").hide();
+    server.reply("startSuperBonusGame", {{"win", 0}});
+    server.delay("startSuperBonusGame", 100ms);
+    tap("line1");
+    const Clip& blast = clip("super_bonus.line1.boom");
+    EXPECT_EQ(framesUntil([&] { return blast.currentFrame() == 2; }), 0) << "its first frame, the second of the clip";
+    int made = 0;
+    while (blast.currentFrame() < blast.totalFrames()) {
+        frame();
+        made += compositor.rastersMade();
+    }
+    EXPECT_EQ(made, 0) << "the frames after it";
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+// In the demo, the cashier's overlay was drawn while the question whether to play for real money was read, and its
+// window while the mode switched.
+TEST_F(ReadyAheadTest, TheCashierOpensAsAlreadyDrawnWhenRealMoneyIsChosen)
+{
+    openAtRest("Tolvarek");
+    spinInFrames(); // so that the buttons that the cashier disables have been drawn as they look then
+    tap("cash");
+    for (int reading = 0; reading < 3; ++reading)
+        frame();
+    answer("ДА");
+    frame();
+    ASSERT_TRUE(find("switchMode"));
+    EXPECT_EQ(compositor.rastersMade(), 0) << "the overlay";
+
+    framesUntil([this] { return find("kassa"); });
+    EXPECT_LT(shareMade(), 1.0 / 40) << "more than the credit and the jackpot of real money";
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+// While real money is played, the cashier's window was drawn while the reels waited, and the overlay that switches
+// back to the demo while the window showed.
+TEST_F(ReadyAheadTest, TheCashierOpensAsAlreadyDrawnWhileRealMoneyIsPlayed)
+{
+    const QJsonObject realMoney{{"mode", true}};
+    openAtRest("Tolvarek", realMoney);
+    spinInFrames(realMoney); // each answer tells the mode anew
+    tap("cash");
+    frame();
+    ASSERT_TRUE(find("kassa"));
+    EXPECT_EQ(compositor.rastersMade(), 0) << "the window";
+
+    frame();
+    tap("kassa.backDemo");
+    frame();
+    ASSERT_TRUE(find("switchMode"));
+    EXPECT_EQ(compositor.rastersMade(), 0) << "the overlay";
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
+const auto nameOf = [](const testing::TestParamInfo<Game>& game) { return std::string(game.param.name); };
+INSTANTIATE_TEST_SUITE_P(, ReadyAheadTest, testing::Values(tolvarek, mirvendel, brasmolt, quenvisk), nameOf);
+INSTANTIATE_TEST_SUITE_P(, ReadyAheadRiskTest, testing::Values(tolvarek, brasmolt, quenvisk), nameOf);
+INSTANTIATE_TEST_SUITE_P(, ReadyAheadSuperBonusTest, testing::Values(tolvarek, mirvendel), nameOf);
 
 } // namespace
 } // namespace slot::test
