@@ -85,6 +85,8 @@ private:
     /// A job of the background. Whoever takes it first makes it: a worker of the background, or a frame that needs it
     /// before any worker has begun it.
     struct Ahead {
+        Ahead(Job made, const void* drawnFrom) : job(std::move(made)), file(drawnFrom) {}
+
         Job job;
         const void* file;
         std::atomic<bool> taken = false;

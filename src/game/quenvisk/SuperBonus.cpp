@@ -32,6 +32,7 @@ Script Bonus::playSuperBonus(Money prizewin)
 std::vector<Handle> Bonus::rehearseSuperBonus() const
 {
     std::vector<Handle> rehearsed;
+    rehearsed.reserve(parts.size());
     for (const char* name : parts)
         rehearsed.push_back(mc.stage().rehearse(mc[name]));
     return rehearsed;
