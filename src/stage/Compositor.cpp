@@ -216,11 +216,7 @@ std::vector<Compositor::Request> Compositor::requestsOf(const Clip& clip, const 
     Leaves leaves;
     collect(clip, std::move(placement), leaves, true);
 
-    std::vector<const Picture*> pictures;
-    for (const auto& [leaf, where] : leaves)
-        if (leaf->picture())
-            pictures.push_back(leaf->picture());
-    stage_.library().pictures().read(pictures);
+    readPictures(leaves);
     std::vector<Request> requests;
     for (const auto& [leaf, where] : leaves)
         if (auto request = requestOf(*leaf, where))
@@ -278,6 +274,15 @@ void Compositor::readyAhead(const QTransform& toPixels)
     }
 }
 
+void Compositor::readPictures(const Leaves& leaves) const
+{
+    std::vector<const Picture*> pictures;
+    for (const auto& [clip, placement] : leaves)
+        if (clip->picture())
+            pictures.push_back(clip->picture());
+    stage_.library().pictures().read(pictures);
+}
+
 std::vector<Compositor::Layer> Compositor::flatten()
 {
     const QTransform toPixels =
@@ -286,11 +291,7 @@ std::vector<Compositor::Layer> Compositor::flatten()
     Leaves leaves;
     collect(stage_.root(), {.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()}, leaves);
 
-    std::vector<const Picture*> pictures;
-    for (const auto& [clip, placement] : leaves)
-        if (clip->picture())
-            pictures.push_back(clip->picture());
-    stage_.library().pictures().read(pictures);
+    readPictures(leaves);
 
     std::vector<Layer> layers;
     for (const auto& [clip, placement] : leaves)

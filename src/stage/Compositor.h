@@ -66,6 +66,8 @@ private:
     static Placement entered(const Clip& clip, Placement placement, bool asShown);
     /// The leaves that show, and those kept ready.
     static void collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown = false);
+    /// Reads and measures the pictures of those that are new, their files side by side.
+    void readPictures(const Leaves& leaves) const;
     /// Has the rasters of the stand-ins, and of what is to be kept ready, made in the background.
     void readyAhead(const QTransform& toPixels);
     /// What the layers of a clip ask for as it would show, even if it or those that hold it up to `shownFrom`, or up
