@@ -41,11 +41,7 @@ Script LobbyApp::appStart()
     loadingApp.reset();
     co_await nextFrame(); // once the lobby is drawn, which must not wait for these
     rehearseLoading();
-    // What a tap on a tile opens under its loading screen.
-    QStringList roots;
-    for (const NativeGame* game : nativeGames)
-        roots.append(game->name);
-    context.stage.library().prepare(roots);
+    prepareGames();
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
@@ -61,6 +57,23 @@ void LobbyApp::rehearseLoading()
         loadingPages_.push_back(rehearseLoadingPage(game->loadingApp));
 }
 
+void LobbyApp::prepareGames()
+{
+    QStringList roots;
+    for (const NativeGame* game : nativeGames)
+        roots.append(game->name);
+    context.stage.library().prepare(roots);
+}
+
+void LobbyApp::shedOtherGames(const NativeGame& opened)
+{
+    QStringList others;
+    for (const NativeGame* game : nativeGames)
+        if (game != &opened)
+            others.append(QString(game->name).toLower());
+    context.stage.library().shed(others);
+}
+
 void LobbyApp::selectGame(const QString& name)
 {
     // Whatever covers the lobby, the cashier must not open under it.
@@ -72,6 +85,7 @@ void LobbyApp::selectGame(const QString& name)
 
     clip().hide(); // the game covers it, and a footer that nobody sees should not be drawn
     loadingPages_.clear();
+    shedOtherGames(**native);
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
 }
@@ -92,7 +106,7 @@ void LobbyApp::ExitCurrentGameYes()
 {
     whileInGame_.clear();
     game_.reset();
-    context.stage.library().pictures().shed();
+    context.stage.library().shed();
     clip().show();
     rehearseLoading();
 }

@@ -292,6 +292,8 @@ std::vector<Compositor::Layer> Compositor::flatten()
     collect(stage_.root(), {.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()}, leaves);
 
     readPictures(leaves);
+    if (const std::uint64_t forgotten = stage_.forgotten(); std::exchange(forgotten_, forgotten) != forgotten)
+        rasters_.forgetOthers();
 
     std::vector<Layer> layers;
     for (const auto& [clip, placement] : leaves)

@@ -14,7 +14,7 @@ class Compositor : Pinned {
 public:
     /// `view` is the part of the stage that is stretched over the picture.
     explicit Compositor(Stage& stage, const QRectF& view = Stage::area, const QColor& background = Qt::black)
-        : stage_(stage), view_(view), background_(background)
+        : stage_(stage), view_(view), background_(background), forgotten_(stage.forgotten())
     {
     }
 
@@ -25,6 +25,7 @@ public:
     /// pixels they hold.
     int rastersMade() const { return rasters_.madeLast(); }
     qsizetype pixelsMade() const { return rasters_.pixelsMadeLast(); }
+    qsizetype pixelsKept() const { return rasters_.pixelsKept(); }
 
 private:
     /// How a clip comes out in the picture.
@@ -101,6 +102,7 @@ private:
     QRectF view_;
     QColor background_;
     Rasters rasters_;
+    std::uint64_t forgotten_;                                  ///< as the stage counts them
     std::vector<Layer> layers_;                                // the lowest first
     std::unordered_map<const Raster*, OpaqueRows> opaqueRows_; // of the layers that hid a turned one
     /// What a stand-in or a rehearsed clip asked for, as the stage stood at that count of changes.

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QResource>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace slot {
@@ -77,7 +79,6 @@ void Library::settle()
     if (preparing_.valid())
         std::exchange(preparing_, {}).wait();
     closing_ = false;
-    pictures_.settle();
 }
 
 QStringList Library::classNames() const
@@ -103,22 +104,38 @@ const Blueprint& Library::blueprint(const QString& className)
     return blueprints_.try_emplace(className, std::move(made)).first->second;
 }
 
+void Library::then(std::function<void()> task)
+{
+    preparing_ = std::async(std::launch::async, [before = std::move(preparing_), task = std::move(task)] {
+        if (before.valid())
+            before.wait();
+        task();
+    });
+}
+
 void Library::prepare(QStringList classNames)
 {
-    preparing_ =
-        std::async(std::launch::async, [this, before = std::move(preparing_), classNames = std::move(classNames)] {
-            if (before.valid())
-                before.wait();
-            for (const QString& name : classNames) {
-                if (closing_)
-                    return;
-                try {
-                    blueprint(name);
-                } catch (const AssetError&) { // told when it is asked for
-                }
+    then([this, classNames = std::move(classNames)] {
+        for (const QString& name : classNames) {
+            if (closing_)
+                return;
+            try {
+                blueprint(name);
+            } catch (const AssetError&) { // told when it is asked for
             }
-            pictures_.readAll(closing_);
-        });
+        }
+        pictures_.readAll(closing_);
+    });
+}
+
+void Library::shed(QStringList unused)
+{
+    // After the files that were being read, which would otherwise make renderers again. What they held is scattered
+    // over the heaps of the threads that read the files, which keep it unless told to hand it back.
+    then([this, unused = std::move(unused)] {
+        pictures_.spare(unused).clear();
+        malloc_trim(0);
+    });
 }
 
 QStringList Library::classesIn(const QString& folder) const

@@ -5,6 +5,7 @@
 #include "stage/Pictures.h"
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 
@@ -35,10 +36,14 @@ public:
     /// Makes the blueprints of these classes, and then reads the file of every picture named so far, on a thread of its
     /// own once what was asked before is done, so that nothing that opens later waits for its design or its files.
     void prepare(QStringList classNames);
+    /// Once what was asked before is done, every file that has been read keeps one renderer, but none in the folders
+    /// `unused`, which nothing will draw from for a while. The others were made for drawings side by side, which a
+    /// screen that has gone may never need again.
+    void shed(QStringList unused = {});
     /// The classes that the files in this folder, and in those below it, define.
     QStringList classesIn(const QString& folder) const;
-    /// Stops what prepare began once the class or the file in hand is done, and waits for the renderers being let go:
-    /// nothing of the library's own runs after it. A later prepare goes on with what is left.
+    /// Stops what prepare began once the class or the file in hand is done, and waits for what shed lets go: nothing of
+    /// the library's own runs after it. A later prepare goes on with what is left.
     void settle();
 
     /// Sounds exist only in the pack, once that is mounted.
@@ -49,6 +54,8 @@ public:
     const QStringList& problems() const { return problems_; }
 
 private:
+    /// Runs that on the library's thread once what was asked before is done.
+    void then(std::function<void()> task);
     void define(const Markup& clip);
     Markup withBases(Markup markup, int depth) const;
 

@@ -3,6 +3,7 @@
 #include "stage/AssetError.h"
 #include "stage/Parallel.h"
 
+#include <algorithm>
 #include <set>
 
 namespace slot {
@@ -28,11 +29,11 @@ void SvgFile::use(const std::function<void(QSvgRenderer&)>& work)
     freed_.notify_one();
 }
 
-std::vector<std::unique_ptr<QSvgRenderer>> SvgFile::shed()
+std::vector<std::unique_ptr<QSvgRenderer>> SvgFile::shed(bool all)
 {
     const std::scoped_lock lock(busy_);
     const bool noneBusy = std::ssize(idle_) == made_;
-    const auto kept = std::ptrdiff_t(noneBusy && !idle_.empty() ? 1 : 0);
+    const auto kept = std::ptrdiff_t(noneBusy && !idle_.empty() && !all ? 1 : 0);
     made_ -= int(std::ssize(idle_) - kept);
     std::vector<std::unique_ptr<QSvgRenderer>> shed(std::make_move_iterator(idle_.begin() + kept),
                                                     std::make_move_iterator(idle_.end()));
@@ -120,27 +121,16 @@ void Pictures::readAll(const std::atomic<bool>& stop)
     }
 }
 
-Pictures::~Pictures()
+std::vector<std::unique_ptr<QSvgRenderer>> Pictures::spare(const QStringList& unused)
 {
-    settle();
-}
-
-void Pictures::settle()
-{
-    if (shedding_.valid())
-        std::exchange(shedding_, {}).wait();
-}
-
-void Pictures::shed()
-{
-    std::vector<std::unique_ptr<QSvgRenderer>> shed;
-    {
-        const std::scoped_lock lock(listing_);
-        for (auto& [name, file] : files_)
-            std::ranges::move(file.shed(), std::back_inserter(shed));
+    std::vector<std::unique_ptr<QSvgRenderer>> spare;
+    const std::scoped_lock lock(listing_);
+    for (auto& [name, file] : files_) {
+        const bool all =
+            std::ranges::any_of(unused, [&name](const QString& folder) { return name.startsWith(folder + '/'); });
+        std::ranges::move(file.shed(all), std::back_inserter(spare));
     }
-    settle();
-    shedding_ = std::async(std::launch::async, [shed = std::move(shed)]() mutable { shed.clear(); });
+    return spare;
 }
 
 } // namespace slot

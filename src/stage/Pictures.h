@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <future>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 namespace slot {
 
@@ -27,8 +29,9 @@ public:
 
     /// Calls `work` with a renderer that no other thread uses meanwhile, and that has read the file if it can.
     void use(const std::function<void(QSvgRenderer&)>& work);
-    /// Gives up the renderers that nothing uses, but one.
-    [[nodiscard]] std::vector<std::unique_ptr<QSvgRenderer>> shed();
+    /// Gives up the renderers that nothing uses, but one; `all` of them if nothing will draw from the file for a
+    /// while, which then reads it again.
+    [[nodiscard]] std::vector<std::unique_ptr<QSvgRenderer>> shed(bool all = false);
 
 private:
     QString path_;
@@ -63,7 +66,6 @@ private:
 class Pictures : Pinned {
 public:
     explicit Pictures(QString root) : root_(std::move(root)) {}
-    ~Pictures();
 
     /// By "folder/file#id". May be asked for on any thread.
     const Picture& get(const QString& source);
@@ -73,11 +75,9 @@ public:
     /// Reads and measures every picture that has been named so far, one file after another on this thread, until it
     /// is told to stop.
     void readAll(const std::atomic<bool>& stop);
-    /// Keeps one renderer of each file that has been read. The others were made for drawings side by side, which a
-    /// screen that has gone may never need again. They go on a thread of their own, since that takes milliseconds.
-    void shed();
-    /// Waits until the renderers that shed let go are gone.
-    void settle();
+    /// The renderers that nothing uses, but one of each file that has been read and none of those in the folders
+    /// `unused`, which nothing will draw from for a while. May be asked for on any thread.
+    [[nodiscard]] std::vector<std::unique_ptr<QSvgRenderer>> spare(const QStringList& unused = {});
 
 private:
     friend Picture;
@@ -88,7 +88,6 @@ private:
     void measure(SvgFile& file, const std::set<const Picture*>& pictures);
 
     QString root_;
-    std::future<void> shedding_;
     std::mutex measuring_; // while a picture is measured, on any thread
     std::mutex listing_;   // of the files and pictures, which the blueprints add to
     std::map<QString, SvgFile> files_;

@@ -153,9 +153,22 @@ void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
         background_.paused = false;
     }
     const bool aheadStarted = startAhead();
-    if (own || aheadStarted)
+    if (std::exchange(forgetting_, false))
+        trim(0);
+    else if (own || aheadStarted)
         trim(budget);
     ++round_;
+}
+
+qsizetype Rasters::pixelsKept() const
+{
+    qsizetype pixels = 0;
+    for (const Kept& kept : kept_) {
+        pixels += kept.raster ? pixelsOf(kept.raster->area) : 0;
+        for (const auto& ahead : kept.ahead)
+            pixels += pixelsOf(ahead->job.raster->area);
+    }
+    return pixels;
 }
 
 void Rasters::add(Batch& batch, const void* file, Task task)

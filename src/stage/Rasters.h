@@ -55,11 +55,15 @@ public:
     /// the rest of them. Then it drops the oldest down to that many bytes, but none asked for since the last time.
     /// `meanwhile` runs on this thread while they are drawn; what it asks to `ready` is made after them.
     void finish(qsizetype budget, const std::function<void()>& meanwhile = {});
+    /// The next `finish` keeps only what was asked for since the last one, whatever the budget.
+    void forgetOthers() { forgetting_ = true; }
 
     /// How many new rasters the last `finish` made, rather than find made or in the making, and how many pixels they
     /// hold.
     int madeLast() const { return madeLast_; }
     qsizetype pixelsMadeLast() const { return pixelsMadeLast_; }
+    /// How many pixels the rasters that are kept, or made ahead, hold.
+    qsizetype pixelsKept() const;
 
 private:
     struct Id {
@@ -143,6 +147,7 @@ private:
     int madeLast_ = 0;
     qsizetype pixelsMadeLast_ = 0;
     std::future<void> lettingGo_; ///< of what trim dropped
+    bool forgetting_ = false;
 };
 
 } // namespace slot

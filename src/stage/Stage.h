@@ -32,6 +32,12 @@ public:
     Handle rehearse(const Clip& clip);
     const std::vector<const Clip*>& rehearsed() const { return rehearsed_; }
 
+    /// What neither shows in the next frame that is drawn nor is drawn ahead then will not show for a while, such as a
+    /// loading screen that has gone: its pixels are not kept after that frame.
+    void forgetUnshown() { ++forgotten_; }
+    /// How many times that was asked.
+    std::uint64_t forgotten() const { return forgotten_; }
+
     /// Something may look different now.
     Signal<> changed;
     /// When a stand-in, a clip kept ready or one rehearsed was last added or taken away, in the count of changes that
@@ -58,6 +64,7 @@ private:
     std::vector<const Clip*> rehearsed_;
     std::uint64_t changes_ = 0;
     std::uint64_t listedAt_ = 0;
+    std::uint64_t forgotten_ = 0;
     Clip root_;
     Chain pressed_;
     QPointF pointer_;

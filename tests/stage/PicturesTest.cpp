@@ -2,6 +2,8 @@
 
 #include "stage/Art.h"
 
+#include <QPainter>
+
 #include <gmock/gmock.h>
 
 #include <future>
@@ -60,6 +62,48 @@ TEST(SvgFile, DrawsAsManyAtOnceAfterItsSpareRenderersAreShed)
     ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
     ASSERT_TRUE(drawSideBySide(file, 1, [&file] { EXPECT_EQ(file->shed().size(), 3U); }));
     ASSERT_TRUE(drawSideBySide(file, SvgFile::renderers));
+}
+
+/// The colour in the middle of that picture, drawn on its own.
+QColor middleOf(const Picture& picture)
+{
+    QImage image(9, 9, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setWindow(picture.bounds().toRect());
+    picture.draw(painter);
+    painter.end();
+    return image.pixelColor(4, 4);
+}
+
+TEST(Pictures, ReadsAgainOnlyTheFilesOfTheFoldersThatAreShedWhole)
+{
+    const QTemporaryDir root;
+    const auto write = [&](const QString& file, const char* colour) {
+        QDir(root.path()).mkpath(file.section('/', 0, 0));
+        QFile svg(root.path() + '/' + file + ".svg");
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        svg.write(QString(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 9 9">)"
+                          R"(<g id="square"><rect width="9" height="9" fill="%1"/></g></svg>)")
+                      .arg(colour)
+                      .toUtf8());
+    };
+    const QStringList files{"barn/art", "barnyard/art", "yard/art"};
+    for (const QString& file : files)
+        write(file, "#f00");
+    Pictures pictures(root.path());
+    for (const QString& file : files)
+        ASSERT_EQ(middleOf(pictures.get(file + "#square")), QColor(Qt::red)) << file.toStdString();
+
+    // Changed on the disk, which only a file that is read again shows.
+    for (const QString& file : files)
+        write(file, "#00f");
+    EXPECT_FALSE(pictures.spare({"barn"}).empty());
+    EXPECT_EQ(middleOf(pictures.get("barn/art#square")), QColor(Qt::blue));
+    EXPECT_EQ(middleOf(pictures.get("barnyard/art#square")), QColor(Qt::red));
+    EXPECT_EQ(middleOf(pictures.get("yard/art#square")), QColor(Qt::red));
+    EXPECT_TRUE(pictures.spare().empty()); // one renderer of each file stays
+    EXPECT_EQ(middleOf(pictures.get("yard/art#square")), QColor(Qt::red));
 }
 
 } // namespace

@@ -277,6 +277,21 @@ TEST_P(ReadyAheadTest, TheLobbyThatAGameIsLeftForMakesNoRaster)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
+// What the lobby and the loading screen showed is let go once the game shows, and drawn again when the lobby comes
+// back.
+TEST_P(ReadyAheadTest, AnOpenGameKeepsTheRastersOfNoOtherScreen)
+{
+    start();
+    for (int shown = 0; shown < 3; ++shown)
+        frame();
+    tapTile(GetParam().name);
+    framesUntil([this] { return !find("loadingApp"); });
+    frame();
+    Compositor fromNothing(context.stage);
+    fromNothing.draw(window);
+    EXPECT_LT(double(compositor.pixelsKept()) / double(fromNothing.pixelsKept()), 1.05) << "as much as the game's own";
+}
+
 class ReadyAheadRiskTest : public ReadyAheadTest {};
 
 // Its screen was drawn from the answer of the winning spin on: the frame that opens it makes only what the game writes

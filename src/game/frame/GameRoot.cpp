@@ -29,6 +29,17 @@ void GameRoot::loaded()
 {
     loadingApp.reset();
     drawnUnderLoading_ = {};
+    scope_.run(letGoOfLoading());
+}
+
+Script GameRoot::letGoOfLoading()
+{
+    // The game's screen was drawn side by side under the loading screen, each thread with a renderer of its own; its
+    // first frame may still draw what came with the answer. What the loading screen and the lobby showed is drawn
+    // again, ahead, when the lobby shows.
+    co_await nextFrame();
+    context.stage.library().shed();
+    context.stage.forgetUnshown();
 }
 
 void GameRoot::showJackpot(const ReplyRecord& reply) const

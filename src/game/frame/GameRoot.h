@@ -53,6 +53,7 @@ public:
 
 private:
     Script runGame(const NativeGame& game);
+    Script letGoOfLoading();
     void onClickMute();
     void setActive(bool active);
 
