@@ -123,13 +123,13 @@ void Pictures::readAll(const std::atomic<bool>& stop)
 
 std::vector<std::unique_ptr<QSvgRenderer>> Pictures::spare(const QStringList& unused)
 {
+    const auto isUnused = [&unused](const QString& file) {
+        return std::ranges::any_of(unused, [&file](const QString& folder) { return file.startsWith(folder + '/'); });
+    };
     std::vector<std::unique_ptr<QSvgRenderer>> spare;
     const std::scoped_lock lock(listing_);
-    for (auto& [name, file] : files_) {
-        const bool all =
-            std::ranges::any_of(unused, [&name](const QString& folder) { return name.startsWith(folder + '/'); });
-        std::ranges::move(file.shed(all), std::back_inserter(spare));
-    }
+    for (auto& [name, file] : files_)
+        std::ranges::move(file.shed(isUnused(name)), std::back_inserter(spare));
     return spare;
 }
 
