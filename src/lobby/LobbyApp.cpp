@@ -41,7 +41,11 @@ Script LobbyApp::appStart()
     loadingApp.reset();
     co_await nextFrame(); // once the lobby is drawn, which must not wait for these
     rehearseLoading();
-    prepareGames();
+    // What a tap on a tile opens under its loading screen.
+    QStringList roots;
+    for (const NativeGame* game : nativeGames)
+        roots.append(game->name);
+    context.stage.library().prepare(roots);
 }
 
 std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
@@ -55,14 +59,6 @@ void LobbyApp::rehearseLoading()
         return;
     for (const NativeGame* game : nativeGames)
         loadingPages_.push_back(rehearseLoadingPage(game->loadingApp));
-}
-
-void LobbyApp::prepareGames()
-{
-    QStringList roots;
-    for (const NativeGame* game : nativeGames)
-        roots.append(game->name);
-    context.stage.library().prepare(roots);
 }
 
 void LobbyApp::shedOtherGames(const NativeGame& opened)

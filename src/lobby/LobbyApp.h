@@ -24,8 +24,6 @@ private:
     std::array<std::unique_ptr<Clip>, 2> rehearseLobby();
     /// Whichever game is tapped, its loading screen shows at once: each is drawn while the lobby shows.
     void rehearseLoading();
-    /// What a tap on a tile opens under its loading screen is designed and read on the library's thread.
-    void prepareGames();
     /// Nothing draws from the other games' art while one is open: their files are read again when they are drawn.
     void shedOtherGames(const NativeGame& opened);
 
