@@ -92,7 +92,7 @@ Script LobbyApp::ExitCurrentGame()
         co_await alert(dialogs(), "Внимание!!!", "Сейчас Вы не можете выйти в меню");
         co_return;
     }
-    const Handle lobby = context.stage.rehearse(clip()); // drawn while the question is read
+    const Handle lobby = context.stage.rehearseScreen(clip()); // drawn and composed while the question is read
     const bool wanted = co_await confirm(dialogs(), "Выйти в меню?");
     if (wanted)
         ExitCurrentGameYes();

@@ -153,7 +153,8 @@ QRect Compositor::draw(QSize pixels)
     changed += differenceTo(layers);
     const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, changed.boundingRect());
     layers_ = std::move(layers);
-    return compose(changed, showing);
+    tookAhead_ = composedAhead(changed, showing);
+    return tookAhead_ ? picture_.rect() : compose(changed, showing);
 }
 
 Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
@@ -301,6 +302,7 @@ std::vector<Compositor::Layer> Compositor::flatten()
             layers.push_back(std::move(*layer));
     // While the frame's own rasters are drawn, so that reading the files of what is about to show costs it nothing.
     rasters_.finish(cachedScreenfuls * picture_.sizeInBytes(), [&] { readyAhead(toPixels); });
+    composeAhead(toPixels);
     return layers;
 }
 
@@ -320,8 +322,14 @@ std::optional<Compositor::Request> Compositor::requestOf(const Clip& clip, const
         return std::nullopt;
 
     const QRect needed = resampled || placement.keptReady ? whole : region.boundingRect().translated(-shift);
-    return Request{
-        .drawing = drawing, .shape = shape, .place = place, .region = region, .needed = needed, .whole = whole};
+    return Request{.clip = &clip,
+                   .opacity = placement.opacity,
+                   .drawing = drawing,
+                   .shape = shape,
+                   .place = place,
+                   .region = region,
+                   .needed = needed,
+                   .whole = whole};
 }
 
 std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Placement& placement)
@@ -339,6 +347,71 @@ std::optional<Compositor::Layer> Compositor::layerOf(const Clip& clip, const Pla
                  .place = request->place,
                  .region = request->region,
                  .opacity = placement.opacity};
+}
+
+void Compositor::composeAhead(const QTransform& toPixels)
+{
+    const Clip* const screen = stage_.nextScreen();
+    if (!screen || screen->visible())
+        return;
+    std::vector<Layer> layers;
+    std::vector<std::function<void()>> making;
+    for (const Request& request : rehearsed(*screen, toPixels)) {
+        if (request.region.isEmpty())
+            continue;
+        auto [raster, made] = rasters_.coming(request.drawing, request.shape, request.needed);
+        if (!raster)
+            return; // not readied, and so not in the picture that the frame will compose
+        if (made)
+            making.push_back(std::move(made));
+        layers.push_back({.clip = request.clip,
+                          .raster = std::move(raster),
+                          .place = request.place,
+                          .region = request.region,
+                          .opacity = request.opacity});
+    }
+    if (nextScreen_ && nextScreen_->clip == screen && nextScreen_->size == picture_.size() &&
+        nextScreen_->layers == layers)
+        return;
+
+    auto composed = std::make_shared<std::promise<QImage>>();
+    nextScreen_ = Screen{.clip = screen, .layers = layers, .size = picture_.size(), .picture = composed->get_future()};
+    QThreadPool::globalInstance()->start(
+        [composed, layers = std::move(layers), making = std::move(making), size = picture_.size(),
+         format = picture_.format(), background = background_] {
+            try {
+                for (const auto& made : making)
+                    made();
+                QImage picture(size, format);
+                composeInto(picture, layers, background, picture.rect(), std::nullopt, true);
+                composed->set_value(std::move(picture));
+            } catch (...) {
+                composed->set_exception(std::current_exception());
+            }
+        },
+        backgroundPriority);
+}
+
+bool Compositor::composedAhead(const QRegion& changed, const std::optional<QRegion>& showing)
+{
+    if (!nextScreen_)
+        return false;
+    Screen& screen = *nextScreen_;
+    const QRect whole = picture_.rect();
+    // Waited for if it is still in the making, as a raster is, since it began at least a frame ago.
+    bool taken = screen.size == picture_.size() && screen.layers == layers_ && changed.boundingRect() == whole &&
+                 (!showing || *showing == QRegion(whole));
+    if (taken) {
+        try {
+            picture_ = screen.picture.get();
+        } catch (const std::exception&) { // out of memory, and so composed as any other frame
+            taken = false;
+        }
+    }
+    // Until it shows, it is kept; once it does, a frame that composed it from its layers has made it stale.
+    if (taken || stage_.nextScreen() != screen.clip || screen.clip->visible())
+        nextScreen_.reset();
+    return taken;
 }
 
 QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const
@@ -466,6 +539,12 @@ const Compositor::Runs* Compositor::opaqueRowsOf(const std::shared_ptr<const Ras
 
 QRect Compositor::compose(const QRegion& changed, const std::optional<QRegion>& showing)
 {
+    return composeInto(picture_, layers_, background_, changed, showing);
+}
+
+QRect Compositor::composeInto(QImage& picture, const std::vector<Layer>& layers, const QColor& background,
+                              const QRegion& changed, const std::optional<QRegion>& showing, bool onThisThread)
+{
     const QRect box = changed.boundingRect();
     if (box.isEmpty())
         return {};
@@ -473,14 +552,14 @@ QRect Compositor::compose(const QRegion& changed, const std::optional<QRegion>& 
     const int bands = std::min(1 + box.width() * box.height() / pixelsPerBand, threads);
     const auto bandRows = [&](int band) {
         const int top = box.top() + box.height() * band / bands;
-        return QRect(0, top, picture_.width(), box.top() + box.height() * (band + 1) / bands - top);
+        return QRect(0, top, picture.width(), box.top() + box.height() * (band + 1) / bands - top);
     };
     std::vector<std::pair<int, QRect>> parts; // of a band, the rows of it to draw
     int height = 0;
     for (int band = 0; band < bands; ++band) {
         const QRect rows = bandRows(band);
         for (const QRect& part : showing ? *showing& rows : QRegion(rows)) {
-            parts.emplace_back(band, QRect(0, part.top(), picture_.width(), part.height()));
+            parts.emplace_back(band, QRect(0, part.top(), picture.width(), part.height()));
             height += part.height();
         }
     }
@@ -495,24 +574,30 @@ QRect Compositor::compose(const QRegion& changed, const std::optional<QRegion>& 
             strips.emplace_back(band, QRect(0, top, rows.width(), std::min(strip, rows.bottom() + 1 - top)));
     }
 
-    uchar* const bits = picture_.bits();
-    inParallel(strips.size(), [&](std::size_t index) {
+    uchar* const bits = picture.bits();
+    const auto composeStrip = [&](std::size_t index) {
         const auto& [band, strip] = strips[index];
         const QRect rows = bandRows(band);
-        composeBand(QImage(bits + rows.top() * picture_.bytesPerLine(), rows.width(), rows.height(), picture_.format()),
-                    rows.topLeft(), changed & strip);
-    });
+        composeBand(QImage(bits + rows.top() * picture.bytesPerLine(), rows.width(), rows.height(), picture.format()),
+                    rows.topLeft(), changed & strip, layers, background);
+    };
+    if (onThisThread)
+        for (std::size_t index = 0; index < strips.size(); ++index)
+            composeStrip(index);
+    else
+        inParallel(strips.size(), composeStrip);
     QRect drawn;
     for (const auto& [band, rows] : parts)
         drawn |= rows & box;
     return drawn;
 }
 
-void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const
+void Compositor::composeBand(QImage band, QPoint corner, QRegion open, const std::vector<Layer>& layers,
+                             const QColor& background)
 {
     // From the top down, to find what shows; then from the bottom up, to draw it.
     std::vector<std::pair<const Layer*, QRegion>> showing;
-    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         if (!open.boundingRect().intersects(layer->region.boundingRect()))
             continue;
         const QRegion shown = open & layer->region;
@@ -528,7 +613,7 @@ void Compositor::composeBand(QImage band, QPoint corner, QRegion open) const
     painter.translate(-corner);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& part : open)
-        painter.fillRect(part, background_);
+        painter.fillRect(part, background);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     for (const auto& [layer, shown] : showing) {

@@ -26,6 +26,8 @@ public:
     int rastersMade() const { return rasters_.madeLast(); }
     qsizetype pixelsMade() const { return rasters_.pixelsMadeLast(); }
     qsizetype pixelsKept() const { return rasters_.pixelsKept(); }
+    /// Whether the last `draw` took the picture of a screen composed ahead: see `Stage::rehearseScreen`.
+    bool tookComposedAhead() const { return tookAhead_; }
 
 private:
     /// How a clip comes out in the picture.
@@ -54,6 +56,8 @@ private:
 
     /// What a layer asks of the rasters.
     struct Request {
+        const Clip* clip;
+        double opacity;
         Rasters::Drawing drawing;
         QTransform shape;
         QTransform place;
@@ -79,6 +83,10 @@ private:
     std::vector<Layer> flatten();
     static std::optional<Request> requestOf(const Clip& clip, const Placement& placement);
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
+    /// Has the picture of the next screen alone composed in the background, once all of its rasters are made.
+    void composeAhead(const QTransform& toPixels);
+    /// Takes that picture, if the frame would compose the same.
+    bool composedAhead(const QRegion& changed, const std::optional<QRegion>& showing);
     QRegion differenceTo(const std::vector<Layer>& layers) const;
     /// The rows of `box` in which a change can show, when a turned layer changed; none if all of it is to be drawn.
     std::optional<QRegion> rowsShowing(const std::vector<Layer>& layers, const QRect& box);
@@ -87,7 +95,12 @@ private:
     void hideBehind(const Layer& layer, const QRect& area, Hidden& hidden);
     /// Gives the part of the picture that it drew again.
     QRect compose(const QRegion& changed, const std::optional<QRegion>& showing);
-    void composeBand(QImage band, QPoint corner, QRegion open) const;
+    /// Draws those layers where they changed into the picture, in parts that each thread can draw by itself. Of the
+    /// rows of a changed turned layer, only those `showing` are drawn.
+    static QRect composeInto(QImage& picture, const std::vector<Layer>& layers, const QColor& background,
+                             const QRegion& changed, const std::optional<QRegion>& showing, bool onThisThread = false);
+    static void composeBand(QImage band, QPoint corner, QRegion open, const std::vector<Layer>& layers,
+                            const QColor& background);
 
     /// For each row of a raster, its longest run of opaque pixels, as its first and last column.
     using Runs = std::vector<std::pair<int, int>>;
@@ -114,6 +127,15 @@ private:
         bool used = false; ///< in the last round
     };
     std::unordered_map<const Clip*, Rehearsal> rehearsals_;
+    /// The picture of the next screen alone, and what it is composed of.
+    struct Screen {
+        const Clip* clip;
+        std::vector<Layer> layers;
+        QSize size;
+        std::future<QImage> picture;
+    };
+    std::optional<Screen> nextScreen_;
+    bool tookAhead_ = false;
     QImage picture_;
 };
 

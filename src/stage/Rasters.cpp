@@ -112,9 +112,13 @@ void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QR
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
     // One that a frame made ages as if nothing had been made ahead, and goes as soon, since the rounding of a new
-    // one, which depends on where it starts, could differ a little.
-    if (kept.raster && kept.raster->area.contains(needed))
+    // one, which depends on where it starts, could differ a little; unless a new one would be the same, and is then
+    // kept while it is readied.
+    if (kept.raster && kept.raster->area.contains(needed)) {
+        if (kept.raster->area == areaOf(drawing, toPixels, needed, {}))
+            kept.lastRound = std::max(kept.lastRound, round_);
         return;
+    }
     kept.lastRound = std::max(kept.lastRound, round_);
     if (std::ranges::any_of(kept.ahead, [&](const auto& made) { return holds(*made, needed); }))
         return;
@@ -125,6 +129,24 @@ void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QR
         kept.ahead.clear();
     ahead_.push_back(
         kept.ahead.emplace_back(std::make_shared<Ahead>(Job{raster, toPixels, drawing.prepare()}, drawing.file)));
+}
+
+Rasters::Coming Rasters::coming(const Drawing& drawing, const QTransform& toPixels, const QRect& needed) const
+{
+    const auto kept = kept_.constFind(idOf(drawing, toPixels));
+    if (kept == kept_.cend())
+        return {};
+    if (kept->raster && kept->raster->area.contains(needed)) // every one that a frame asked for is made by its end
+        return {.raster = kept->raster};
+    const auto ahead = std::ranges::find_if(kept->ahead, [&](const auto& made) { return holds(*made, needed); });
+    if (ahead == kept->ahead.end())
+        return {};
+    if (isReady((*ahead)->made))
+        return {.raster = (*ahead)->job.raster};
+    return {.raster = (*ahead)->job.raster, .made = [taken = *ahead] {
+                run(taken);
+                taken->made.wait();
+            }};
 }
 
 void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)

@@ -55,6 +55,13 @@ public:
     /// the rest of them. Then it drops the oldest down to that many bytes, but none asked for since the last time.
     /// `meanwhile` runs on this thread while they are drawn; what it asks to `ready` is made after them.
     void finish(qsizetype budget, const std::function<void()>& meanwhile = {});
+    /// The raster that `get` would give now, if one is made or on its way, with what makes it on the calling thread
+    /// unless another has begun it, and waits for it; nothing for one that is made. Only between frames.
+    struct Coming {
+        std::shared_ptr<const Raster> raster;
+        std::function<void()> made;
+    };
+    Coming coming(const Drawing& drawing, const QTransform& toPixels, const QRect& needed) const;
     /// The next `finish` keeps only what was asked for since the last one, whatever the budget.
     void forgetOthers() { forgetting_ = true; }
 

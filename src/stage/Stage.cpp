@@ -75,6 +75,18 @@ Handle Stage::rehearse(const Clip& clip)
     });
 }
 
+Handle Stage::rehearseScreen(const Clip& screen)
+{
+    screens_.push_back(&screen);
+    rehearsed_.push_back(&screen);
+    listed();
+    return Handle([this, &screen] {
+        screens_.erase(std::ranges::find(screens_, &screen));
+        rehearsed_.erase(std::ranges::find(rehearsed_, &screen));
+        listedAt_ = ++changes_;
+    });
+}
+
 const Blueprint& Stage::design(const QString& className)
 {
     return className.isEmpty() ? empty_ : library_.blueprint(className);

@@ -31,6 +31,11 @@ public:
     /// The same for a hidden clip as it would show where it is now, as for a stand-in: see `Clip::rehearse`.
     Handle rehearse(const Clip& clip);
     const std::vector<const Clip*>& rehearsed() const { return rehearsed_; }
+    /// The same for a hidden clip that is to be all that the stage shows, such as the lobby once the game over it
+    /// closes: the whole picture of it is composed ahead as well, so that the frame that shows it only hands it on.
+    Handle rehearseScreen(const Clip& screen);
+    /// The last clip so rehearsed while its handle lasts, if any.
+    const Clip* nextScreen() const { return screens_.empty() ? nullptr : screens_.back(); }
 
     /// What neither shows in the next frame that is drawn nor is drawn ahead then will not show for a while, such as a
     /// loading screen that has gone: its pixels are not kept after that frame.
@@ -62,6 +67,7 @@ private:
     std::vector<Clip*> standIns_; // before the root, which ends after them
     std::vector<const Clip*> keptReady_;
     std::vector<const Clip*> rehearsed_;
+    std::vector<const Clip*> screens_;
     std::uint64_t changes_ = 0;
     std::uint64_t listedAt_ = 0;
     std::uint64_t forgotten_ = 0;

@@ -107,5 +107,32 @@ TEST(RastersTest, AFrameMakesWhatItNeedsOfTheBackgroundsBacklogAtOnce)
     EXPECT_EQ(rasters.madeLast(), 1) << "only its own counts as new";
 }
 
+// A raster that a frame made and that a screen to come is readied with, as a new one would be made, is kept for it
+// while the frames make others, rather than dropped by age and made again when the screen shows.
+TEST(RastersTest, WhatIsReadiedKeepsTheRasterThatAFrameMadeOfIt)
+{
+    std::array<char, 6> sources{};
+    const auto drawingOf = [&](std::size_t index) {
+        return Rasters::Drawing{.source = &sources.at(index), .bounds = {0, 0, 64, 64}, .file = nullptr, .prepare = [] {
+                                    return Rasters::Draw([](QPainter&) {});
+                                }};
+    };
+    const QRect whole(0, 0, 64, 64);
+    constexpr qsizetype twoRasters = 2 * 64 * 64 * 4;
+
+    Rasters rasters;
+    const auto shown = rasters.get(drawingOf(0), {}, whole);
+    rasters.finish(twoRasters);
+    for (std::size_t other = 1; other < sources.size(); ++other) {
+        rasters.ready(drawingOf(0), {}, whole);
+        (void)rasters.get(drawingOf(other), {}, whole);
+        rasters.finish(twoRasters);
+    }
+    EXPECT_EQ(rasters.coming(drawingOf(0), {}, whole).raster, shown);
+    EXPECT_EQ(rasters.get(drawingOf(0), {}, whole), shown);
+    rasters.finish(twoRasters);
+    EXPECT_EQ(rasters.madeLast(), 0);
+}
+
 } // namespace
 } // namespace slot

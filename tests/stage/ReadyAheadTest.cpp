@@ -263,7 +263,8 @@ TEST_P(ReadyAheadTest, TheHelpOpensAndTurnsItsPagesWithoutARaster)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
-// It was drawn while the question whether to leave the game was read, though no frame had drawn it before.
+// It was drawn while the question whether to leave the game was read, though no frame had drawn it before, and
+// composed whole then.
 TEST_P(ReadyAheadTest, TheLobbyThatAGameIsLeftForMakesNoRaster)
 {
     openAtRest(GetParam().name);
@@ -274,6 +275,7 @@ TEST_P(ReadyAheadTest, TheLobbyThatAGameIsLeftForMakesNoRaster)
     frame();
     ASSERT_TRUE(shows("LobbyApp.menu"));
     EXPECT_EQ(compositor.rastersMade(), 0);
+    EXPECT_TRUE(compositor.tookComposedAhead());
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
