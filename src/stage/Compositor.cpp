@@ -376,15 +376,16 @@ void Compositor::composeAhead(const QTransform& toPixels)
 
     auto composed = std::make_shared<std::promise<QImage>>();
     nextScreen_ = Screen{.clip = screen, .layers = layers, .size = picture_.size(), .picture = composed->get_future()};
+    // Its pixels come from this thread's heap, as the picture's always do, where the one that it takes the place of
+    // goes back to.
     QThreadPool::globalInstance()->start(
-        [composed, layers = std::move(layers), making = std::move(making), size = picture_.size(),
-         format = picture_.format(), background = background_] {
+        [composed, layers = std::move(layers), making = std::move(making),
+         picture = std::make_shared<QImage>(picture_.size(), picture_.format()), background = background_] {
             try {
                 for (const auto& made : making)
                     made();
-                QImage picture(size, format);
-                composeInto(picture, layers, background, picture.rect(), std::nullopt, true);
-                composed->set_value(std::move(picture));
+                composeInto(*picture, layers, background, picture->rect(), std::nullopt, true);
+                composed->set_value(std::move(*picture));
             } catch (...) {
                 composed->set_exception(std::current_exception());
             }
