@@ -154,7 +154,7 @@ QRect Compositor::draw(QSize pixels)
     const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, changed.boundingRect());
     layers_ = std::move(layers);
     tookAhead_ = composedAhead(changed, showing);
-    return tookAhead_ ? picture_.rect() : compose(changed, showing);
+    return tookAhead_ ? picture_.rect() : composeInto(picture_, layers_, background_, changed, showing);
 }
 
 Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
@@ -536,11 +536,6 @@ const Compositor::Runs* Compositor::opaqueRowsOf(const std::shared_ptr<const Ras
     }
     const std::shared_future<Runs>& runs = entry->second.runs;
     return runs.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? &runs.get() : nullptr;
-}
-
-QRect Compositor::compose(const QRegion& changed, const std::optional<QRegion>& showing)
-{
-    return composeInto(picture_, layers_, background_, changed, showing);
 }
 
 QRect Compositor::composeInto(QImage& picture, const std::vector<Layer>& layers, const QColor& background,

@@ -93,10 +93,8 @@ private:
     class Hidden;
     /// Marks what the opaque rows of an unchanged layer hide, within `area`.
     void hideBehind(const Layer& layer, const QRect& area, Hidden& hidden);
-    /// Gives the part of the picture that it drew again.
-    QRect compose(const QRegion& changed, const std::optional<QRegion>& showing);
-    /// Draws those layers where they changed into the picture, in parts that each thread can draw by itself. Of the
-    /// rows of a changed turned layer, only those `showing` are drawn.
+    /// Draws those layers where they changed into the picture, in parts that each thread can draw by itself, and gives
+    /// the part that it drew again. Of the rows of a changed turned layer, only those `showing` are drawn.
     static QRect composeInto(QImage& picture, const std::vector<Layer>& layers, const QColor& background,
                              const QRegion& changed, const std::optional<QRegion>& showing, bool onThisThread = false);
     static void composeBand(QImage band, QPoint corner, QRegion open, const std::vector<Layer>& layers,
