@@ -143,8 +143,8 @@ using Steps = std::vector<Step>;
 /// A client in a window, whose frames come as a display asks for them.
 class Screen : QObject {
 public:
-    /// With `hashing`, prints a hash of each frame's pixels, so that two builds can be shown to draw the same; its
-    /// frames then come one after another.
+    /// With `hashing`, prints a hash of the pixels that each frame shows, whether it drew them or left those before,
+    /// so that two builds can be shown to show the same; its frames then come one after another.
     explicit Screen(QSize size = fullHd, bool hashing = false) : hashing_(hashing)
     {
         client.server.network = [](test::ScriptedServer::Call& call) { call.delay = std::max(call.delay, roundTrip); };
@@ -169,7 +169,7 @@ public:
             client.advance(Clock::framePeriod);
             QApplication::processEvents();
             steps.push_back({watch.ms(), painted_});
-            if (painted_ && hashing_)
+            if (hashing_)
                 printHash();
         }
         return steps;
@@ -229,9 +229,12 @@ private:
 
     void printHash()
     {
-        const QImage picture = view_.grab().toImage();
-        const QByteArrayView pixels(picture.constBits(), picture.sizeInBytes());
-        std::printf("%s\n", QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex().constData());
+        if (painted_) {
+            const QImage picture = view_.grab().toImage();
+            const QByteArrayView pixels(picture.constBits(), picture.sizeInBytes());
+            shown_ = QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex();
+        }
+        std::printf("%s\n", shown_.isEmpty() ? "nothing yet" : shown_.constData());
     }
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
@@ -242,6 +245,7 @@ private:
 
     StageView view_{client.context.stage};
     bool hashing_;
+    QByteArray shown_; ///< the hash of the last frame that drew
     bool painted_ = false;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
