@@ -4,9 +4,18 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include "stage/Parallel.h"
+
+#include <algorithm>
 #include <malloc.h>
 
 namespace slot {
+namespace {
+
+constexpr int pixelsPerPart = 250'000;
+constexpr int pixelsPerRow = 32; ///< as long to copy as starting a row
+
+} // namespace
 
 StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(stage)
 {
@@ -58,11 +67,63 @@ bool StageView::event(QEvent* event)
     return true;
 }
 
-void StageView::paintEvent(QPaintEvent* /*event*/)
+void StageView::paintEvent(QPaintEvent* event)
 {
     if (compositor_.picture().size() != pixels())
         compositor_.draw(pixels());
-    QPainter(this).drawImage(QRectF(rect()), compositor_.picture());
+    if (!copyToWindow(event->region()))
+        QPainter(this).drawImage(QRectF(rect()), compositor_.picture());
+}
+
+bool StageView::copyToWindow(const QRegion& region)
+{
+    // A widget's painting goes to the window's pixels; where those are an image that holds the picture's pixels as
+    // they are, at a whole multiple of the widget's size, the picture goes straight into it, in parts on the pool's
+    // threads, since a painter on this one alone keeps the frame waiting on the memory.
+    QPoint offset;
+    auto* const surface = dynamic_cast<QImage*>(redirected(&offset));
+    const QImage& picture = compositor_.picture();
+    const double ratio = devicePixelRatio();
+    const int scale = int(ratio);
+    // The opaque format's pixels have all of their alpha, which the painter's conversion to the other makes sure of.
+    const bool opaque = picture.format() == QImage::Format_RGB32;
+    const bool alike = surface && (surface->format() == picture.format() ||
+                                   (opaque && surface->format() == QImage::Format_ARGB32_Premultiplied));
+    if (!alike || picture.depth() != 32 || scale != ratio || surface->devicePixelRatio() != ratio ||
+        picture.size() != size() * scale)
+        return false;
+
+    const QPoint corner = -offset * scale;
+    // Each part about as long to copy: a row costs as much as some pixels do.
+    std::vector<std::vector<QRect>> parts(1);
+    int filled = 0;
+    for (const QRect& shown : region) {
+        const QRect pixels(shown.topLeft() * scale, shown.size() * scale);
+        if (!picture.rect().contains(pixels) || !surface->rect().contains(pixels.translated(corner)))
+            return false;
+        const int rows = std::max(1, pixelsPerPart / (pixels.width() + pixelsPerRow));
+        for (int top = pixels.top(); top <= pixels.bottom(); top += rows) {
+            if (filled >= pixelsPerPart)
+                parts.emplace_back(), filled = 0;
+            const QRect& part = parts.back().emplace_back(pixels.left(), top, pixels.width(),
+                                                          std::min(rows, pixels.bottom() + 1 - top));
+            filled += (part.width() + pixelsPerRow) * part.height();
+        }
+    }
+    const qsizetype fromLine = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype toLine = surface->bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto* const from = reinterpret_cast<const QRgb*>(picture.constBits());
+    auto* const to = reinterpret_cast<QRgb*>(surface->bits()) + corner.y() * toLine + corner.x();
+    const quint32 alpha = opaque ? 0xff000000U : 0;
+    inParallel(parts.size(), [&](std::size_t index) {
+        for (const QRect& rows : parts[index])
+            for (int y = rows.top(); y <= rows.bottom(); ++y) {
+                const QRgb* const row = from + y * fromLine + rows.left();
+                std::transform(row, row + rows.width(), to + y * toLine + rows.left(),
+                               [alpha](QRgb pixel) { return pixel | alpha; });
+            }
+    });
+    return true;
 }
 
 void StageView::refresh()
@@ -70,10 +131,16 @@ void StageView::refresh()
     if (compositor_.picture().size() != pixels())
         return update(); // not shown yet, or resized
     const double ratio = devicePixelRatio();
-    const QRectF changed = compositor_.draw(pixels());
-    if (changed.size() == pixels())
+    const QRegion changed = compositor_.draw(pixels());
+    if (changed.boundingRect().size() == pixels())
         tidying_.start(1s);
-    repaint(QRectF(changed.topLeft() / ratio, changed.size() / ratio).toAlignedRect());
+    QRegion shown = changed;
+    if (ratio != 1) {
+        shown = {};
+        for (const QRect& part : changed)
+            shown += QRectF(part.topLeft() / ratio, part.size() / ratio).toAlignedRect();
+    }
+    repaint(shown);
 }
 
 void StageView::mouse(const QMouseEvent& event)

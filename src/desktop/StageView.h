@@ -29,6 +29,8 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void refresh();
+    /// Puts the picture where the window changed into its pixels, if it can do that faster than a painter.
+    bool copyToWindow(const QRegion& region);
     QSize pixels() const { return (QSizeF(size()) * devicePixelRatio()).toSize().expandedTo({1, 1}); }
 
     void mouse(const QMouseEvent& event);

@@ -139,7 +139,7 @@ Rasters::Drawing drawingOf(const Clip& clip)
 
 } // namespace
 
-QRect Compositor::draw(QSize pixels)
+QRegion Compositor::draw(QSize pixels)
 {
     QRegion changed;
     if (picture_.size() != pixels) {
@@ -150,11 +150,24 @@ QRect Compositor::draw(QSize pixels)
     }
     std::vector<Layer> layers = flatten();
     const bool redrawn = !changed.isEmpty();
-    changed += differenceTo(layers);
-    const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, changed.boundingRect());
+    const auto unchanged = std::size_t(std::ranges::mismatch(layers, layers_).in1 - layers.begin());
+    const Difference difference = differenceTo(layers);
+    changed += difference.changed;
+    const QRect box = redrawn ? picture_.rect() : difference.box;
+    const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, box);
     layers_ = std::move(layers);
-    tookAhead_ = composedAhead(changed, showing);
-    return tookAhead_ ? picture_.rect() : composeInto(picture_, layers_, background_, changed, showing);
+    tookAhead_ = composedAhead(box, showing);
+    QRegion drawn = picture_.rect();
+    underBase_ = 0;
+    if (!tookAhead_) {
+        const Handle paused = rasters_.pauseBackground();
+        const Under under = baseUnder(unchanged);
+        underBase_ = under.layers;
+        drawn = composeInto(picture_, std::span(layers_).subspan(under.layers), background_, changed, box, showing,
+                            false, under.picture);
+    }
+    keepBase(unchanged, difference.dissolving);
+    return drawn;
 }
 
 Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
@@ -374,33 +387,87 @@ void Compositor::composeAhead(const QTransform& toPixels)
         nextScreen_->layers == layers)
         return;
 
+    nextScreen_ = Screen{.clip = screen,
+                         .layers = layers,
+                         .size = picture_.size(),
+                         .picture = composeInBackground(std::move(layers), std::move(making))};
+}
+
+std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
+                                                    std::vector<std::function<void()>> making) const
+{
     auto composed = std::make_shared<std::promise<QImage>>();
-    nextScreen_ = Screen{.clip = screen, .layers = layers, .size = picture_.size(), .picture = composed->get_future()};
+    std::future<QImage> picture = composed->get_future();
     // Its pixels come from this thread's heap, as the picture's always do, where the one that it takes the place of
     // goes back to.
+    auto pixels = std::make_shared<QImage>(picture_.size(), picture_.format());
+    if (pixels->isNull()) {
+        composed->set_exception(std::make_exception_ptr(std::bad_alloc()));
+        return picture;
+    }
     QThreadPool::globalInstance()->start(
-        [composed, layers = std::move(layers), making = std::move(making),
-         picture = std::make_shared<QImage>(picture_.size(), picture_.format()), background = background_] {
+        [composed, layers = std::move(layers), making = std::move(making), pixels = std::move(pixels),
+         background = background_] {
             try {
                 for (const auto& made : making)
                     made();
-                composeInto(*picture, layers, background, picture->rect(), std::nullopt, true);
-                composed->set_value(std::move(*picture));
+                composeInto(*pixels, layers, background, pixels->rect(), pixels->rect(), std::nullopt, true);
+                composed->set_value(std::move(*pixels));
             } catch (...) {
                 composed->set_exception(std::current_exception());
             }
         },
         backgroundPriority);
+    return picture;
 }
 
-bool Compositor::composedAhead(const QRegion& changed, const std::optional<QRegion>& showing)
+Compositor::Under Compositor::baseUnder(std::size_t unchanged)
+{
+    if (!base_)
+        return {};
+    Base& base = *base_;
+    if (base.layers.size() > unchanged) { // a new size of picture has none unchanged
+        base_.reset();
+        return {};
+    }
+    if (base.making.valid()) {
+        if (base.making.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return {};
+        try {
+            base.picture = base.making.get();
+        } catch (const std::exception&) { // out of memory, and so composed as any other frame
+            base_.reset();
+            return {};
+        }
+    }
+    return {.picture = &base.picture, .layers = base.layers.size()};
+}
+
+void Compositor::keepBase(std::size_t unchanged, bool dissolving)
+{
+    // Unless a layer of its own has changed, the base is still the same.
+    if (!dissolving || (base_ && base_->layers.size() > unchanged))
+        base_.reset();
+    // Only once the same layers have stayed as they were in two frames of it: the first is often a new screen's.
+    const bool steady =
+        std::exchange(dissolvingOver_, dissolving ? std::optional(unchanged) : std::nullopt) == unchanged;
+    if (!dissolving || base_ || unchanged == 0 || !steady)
+        return;
+    // A turned layer would be sampled in other bands than those of the frames.
+    const std::span below = std::span(layers_).first(unchanged);
+    if (std::ranges::any_of(below, &Layer::resampled))
+        return;
+    base_ = Base{.layers = {below.begin(), below.end()}, .making = composeInBackground({below.begin(), below.end()})};
+}
+
+bool Compositor::composedAhead(const QRect& box, const std::optional<QRegion>& showing)
 {
     if (!nextScreen_)
         return false;
     Screen& screen = *nextScreen_;
     const QRect whole = picture_.rect();
     // Waited for if it is still in the making, as a raster is, since it began at least a frame ago.
-    bool taken = screen.size == picture_.size() && screen.layers == layers_ && changed.boundingRect() == whole &&
+    bool taken = screen.size == picture_.size() && screen.layers == layers_ && box == whole &&
                  (!showing || *showing == QRegion(whole));
     if (taken) {
         try {
@@ -415,37 +482,98 @@ bool Compositor::composedAhead(const QRegion& changed, const std::optional<QRegi
     return taken;
 }
 
-QRegion Compositor::differenceTo(const std::vector<Layer>& layers) const
+Compositor::Difference Compositor::differenceTo(const std::vector<Layer>& layers) const
 {
-    // Most frames have the same clips in the same order, which pair off without a lookup.
-    QRegion changed;
-    std::size_t paired = 0;
-    for (; paired < std::min(layers.size(), layers_.size()) && layers[paired].clip == layers_[paired].clip; ++paired) {
-        const Layer& now = layers[paired];
-        const Layer& before = layers_[paired];
-        if (now == before)
-            continue;
+    // What each layer changed, in the picture before or after; nothing for one that stays the same.
+    std::vector<std::optional<Change>> now(layers.size());
+    std::vector<std::optional<Change>> before(layers_.size());
+    bool dissolving = false;
+    const qsizetype large = qsizetype(picture_.width()) * picture_.height() / 4;
+
+    // The same clip's layer before and after.
+    const auto compare = [&](std::size_t after, std::size_t was) {
+        const Layer& shown = layers[after];
+        const Layer& drawn = layers_[was];
+        if (shown == drawn)
+            return;
         // A layer that shows more or less of itself, as a screen that dissolves, changes only there.
-        if (now.raster == before.raster && now.place == before.place && now.opacity == before.opacity) {
-            changed += now.region.xored(before.region);
+        if (shown.raster == drawn.raster && shown.place == drawn.place && shown.opacity == drawn.opacity) {
+            const QRegion difference = shown.region.xored(drawn.region);
+            const QRect box = difference.boundingRect();
+            dissolving |= qsizetype(box.width()) * box.height() >= large;
+            now[after] = Change{.area = difference, .kept = shown.region & drawn.region};
+            before[was] = Change{.kept = now[after]->kept};
+            return;
+        }
+        now[after] = Change{.area = shown.region.boundingRect()};
+        before[was] = Change{.area = drawn.region.boundingRect()};
+    };
+
+    // Most frames have the same clips in the same order, which pair off without a lookup.
+    std::size_t paired = 0;
+    for (; paired < std::min(layers.size(), layers_.size()) && layers[paired].clip == layers_[paired].clip; ++paired)
+        compare(paired, paired);
+
+    std::unordered_map<const Clip*, std::size_t> gone;
+    for (std::size_t index = paired; index < layers_.size(); ++index)
+        gone[layers_[index].clip] = index;
+    // One that has come in front of another that was in front of it changes more than itself.
+    std::optional<std::size_t> lastBefore;
+    for (std::size_t index = paired; index < layers.size(); ++index) {
+        const auto was = gone.find(layers[index].clip);
+        if (was == gone.end()) {
+            now[index] = Change{.area = layers[index].region.boundingRect()};
             continue;
         }
-        changed += now.region.boundingRect();
-        changed += before.region.boundingRect();
+        if (lastBefore && was->second < *lastBefore) {
+            now[index] = Change{.area = layers[index].region.boundingRect()};
+            before[was->second] = Change{.area = layers_[was->second].region.boundingRect()};
+        } else {
+            compare(index, was->second);
+            lastBefore = was->second;
+        }
+        gone.erase(was);
     }
+    for (const auto& [clip, index] : gone)
+        before[index] = Change{.area = layers_[index].region.boundingRect()};
+    QRect box;
+    for (const auto* changes : {&now, &before})
+        for (const std::optional<Change>& change : *changes)
+            box |= change ? change->area.boundingRect() : QRect();
+    return {.changed = unhidden(layers, now) + unhidden(layers_, before), .box = box, .dissolving = dissolving};
+}
 
-    std::unordered_map<const Clip*, const Layer*> gone;
-    for (const Layer& layer : std::span(layers_).subspan(paired))
-        gone[layer.clip] = &layer;
-    for (const Layer& layer : std::span(layers).subspan(paired)) {
-        if (const auto before = gone.find(layer.clip); before != gone.end() && *before->second == layer)
-            gone.erase(before);
-        else
-            changed += layer.region.boundingRect();
+QRegion Compositor::unhidden(const std::vector<Layer>& layers, const std::vector<std::optional<Change>>& changes)
+{
+    const auto lowest =
+        std::ranges::find_if(changes, [](const auto& change) { return change && !change->area.isEmpty(); });
+    if (lowest == changes.end())
+        return {};
+    const auto first = std::size_t(lowest - changes.begin());
+    // For each layer, the box around the changes below it, which is all that what it hides can matter to.
+    std::vector<QRect> below(layers.size() + 1);
+    for (std::size_t index = first; index < layers.size(); ++index)
+        below[index + 1] = below[index] | (changes[index] ? changes[index]->area.boundingRect() : QRect());
+
+    // From the top down: where a layer is solid, and shows as it did, it hides what changed under it; but not under a
+    // turned one, which is drawn again there, and whose rounding depends on the bands that it is drawn in.
+    QRegion shown;
+    QRegion hidden;
+    QRegion turned;
+    for (std::size_t index = layers.size(); index-- > first;) {
+        const Layer& layer = layers[index];
+        const std::optional<Change>& change = changes[index];
+        if (change)
+            shown += hidden.isEmpty() ? change->area : change->area.subtracted(hidden);
+        if (layer.resampled())
+            turned += layer.region.boundingRect();
+        if (layer.opacity < 1 || layer.resampled() || layer.raster->solid.isEmpty() ||
+            (change && change->kept.isEmpty()))
+            continue;
+        if (const QRect solid = layer.place.mapRect(layer.raster->solid) & below[index]; !solid.isEmpty())
+            hidden += ((change ? change->kept : layer.region) & solid).subtracted(turned);
     }
-    for (const auto& [clip, layer] : gone)
-        changed += layer->region.boundingRect();
-    return changed;
+    return shown;
 }
 
 std::optional<QRegion> Compositor::rowsShowing(const std::vector<Layer>& layers, const QRect& box)
@@ -538,11 +666,11 @@ const Compositor::Runs* Compositor::opaqueRowsOf(const std::shared_ptr<const Ras
     return runs.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? &runs.get() : nullptr;
 }
 
-QRect Compositor::composeInto(QImage& picture, const std::vector<Layer>& layers, const QColor& background,
-                              const QRegion& changed, const std::optional<QRegion>& showing, bool onThisThread)
+QRegion Compositor::composeInto(QImage& picture, std::span<const Layer> layers, const QColor& background,
+                                const QRegion& changed, const QRect& box, const std::optional<QRegion>& showing,
+                                bool onThisThread, const QImage* under)
 {
-    const QRect box = changed.boundingRect();
-    if (box.isEmpty())
+    if (changed.isEmpty())
         return {};
     const int threads = QThread::idealThreadCount();
     const int bands = std::min(1 + box.width() * box.height() / pixelsPerBand, threads);
@@ -575,21 +703,18 @@ QRect Compositor::composeInto(QImage& picture, const std::vector<Layer>& layers,
         const auto& [band, strip] = strips[index];
         const QRect rows = bandRows(band);
         composeBand(QImage(bits + rows.top() * picture.bytesPerLine(), rows.width(), rows.height(), picture.format()),
-                    rows.topLeft(), changed & strip, layers, background);
+                    rows.topLeft(), changed & strip, layers, background, under);
     };
     if (onThisThread)
         for (std::size_t index = 0; index < strips.size(); ++index)
             composeStrip(index);
     else
         inParallel(strips.size(), composeStrip);
-    QRect drawn;
-    for (const auto& [band, rows] : parts)
-        drawn |= rows & box;
-    return drawn;
+    return showing ? changed & *showing : changed;
 }
 
-void Compositor::composeBand(QImage band, QPoint corner, QRegion open, const std::vector<Layer>& layers,
-                             const QColor& background)
+void Compositor::composeBand(QImage band, QPoint corner, QRegion open, std::span<const Layer> layers,
+                             const QColor& background, const QImage* under)
 {
     // From the top down, to find what shows; then from the bottom up, to draw it.
     std::vector<std::pair<const Layer*, QRegion>> showing;
@@ -609,7 +734,10 @@ void Compositor::composeBand(QImage band, QPoint corner, QRegion open, const std
     painter.translate(-corner);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& part : open)
-        painter.fillRect(part, background);
+        if (under)
+            painter.drawImage(part.topLeft(), *under, part);
+        else
+            painter.fillRect(part, background);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     for (const auto& [layer, shown] : showing) {

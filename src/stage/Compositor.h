@@ -4,6 +4,7 @@
 #include "stage/Stage.h"
 
 #include <future>
+#include <span>
 #include <unordered_map>
 
 namespace slot {
@@ -18,8 +19,8 @@ public:
     {
     }
 
-    /// Brings the picture up to date, at that size, and gives the box around what has changed in it.
-    QRect draw(QSize pixels);
+    /// Brings the picture up to date, at that size, and gives what has changed in it.
+    QRegion draw(QSize pixels);
     const QImage& picture() const { return picture_; }
     /// How many rasters the last `draw` had to make itself, rather than find made or in the making, and how many
     /// pixels they hold.
@@ -28,6 +29,9 @@ public:
     qsizetype pixelsKept() const { return rasters_.pixelsKept(); }
     /// Whether the last `draw` took the picture of a screen composed ahead: see `Stage::rehearseScreen`.
     bool tookComposedAhead() const { return tookAhead_; }
+    /// How many of the lowest layers the last `draw` took from a picture of them alone, composed while a screen above
+    /// them dissolves; none if it composed every layer.
+    std::size_t layersUnderBase() const { return underBase_; }
 
 private:
     /// How a clip comes out in the picture.
@@ -85,20 +89,50 @@ private:
     std::optional<Layer> layerOf(const Clip& clip, const Placement& placement);
     /// Has the picture of the next screen alone composed in the background, once all of its rasters are made.
     void composeAhead(const QTransform& toPixels);
+    /// Composes those layers into a new picture of the same size as this one, on a thread of the pool, after `making`.
+    std::future<QImage> composeInBackground(std::vector<Layer> layers,
+                                            std::vector<std::function<void()>> making = {}) const;
     /// Takes that picture, if the frame would compose the same.
-    bool composedAhead(const QRegion& changed, const std::optional<QRegion>& showing);
-    QRegion differenceTo(const std::vector<Layer>& layers) const;
+    bool composedAhead(const QRect& box, const std::optional<QRegion>& showing);
+    struct Difference {
+        QRegion changed;
+        /// Around all that changed, even where it is hidden; the bands that the picture is drawn in are of it, since a
+        /// turned layer's rounding depends on them.
+        QRect box;
+        bool dissolving = false; ///< a large part of a layer, and nothing else of it, shows or is hidden anew
+    };
+    Difference differenceTo(const std::vector<Layer>& layers) const;
+    /// How a layer changed: where, and where it shows as it did.
+    struct Change {
+        QRegion area;
+        QRegion kept;
+    };
+    /// Of what those layers changed, what shows: none of it where a layer above it shows as it did and is solid.
+    static QRegion unhidden(const std::vector<Layer>& layers, const std::vector<std::optional<Change>>& changes);
     /// The rows of `box` in which a change can show, when a turned layer changed; none if all of it is to be drawn.
     std::optional<QRegion> rowsShowing(const std::vector<Layer>& layers, const QRect& box);
     class Hidden;
     /// Marks what the opaque rows of an unchanged layer hide, within `area`.
     void hideBehind(const Layer& layer, const QRect& area, Hidden& hidden);
-    /// Draws those layers where they changed into the picture, in parts that each thread can draw by itself, and gives
-    /// the part that it drew again. Of the rows of a changed turned layer, only those `showing` are drawn.
-    static QRect composeInto(QImage& picture, const std::vector<Layer>& layers, const QColor& background,
-                             const QRegion& changed, const std::optional<QRegion>& showing, bool onThisThread = false);
-    static void composeBand(QImage band, QPoint corner, QRegion open, const std::vector<Layer>& layers,
-                            const QColor& background);
+    /// Draws those layers where they changed into the picture, in bands of `box` that each thread can draw by itself,
+    /// and gives what it drew again. Of the rows of a changed turned layer, only those `showing` are drawn.
+    /// Under those layers, where none of them hides it, is `under`, the picture of the ones below them, or else the
+    /// background.
+    static QRegion composeInto(QImage& picture, std::span<const Layer> layers, const QColor& background,
+                               const QRegion& changed, const QRect& box, const std::optional<QRegion>& showing,
+                               bool onThisThread = false, const QImage* under = nullptr);
+    static void composeBand(QImage band, QPoint corner, QRegion open, std::span<const Layer> layers,
+                            const QColor& background, const QImage* under);
+    /// The picture of the lowest layers alone, and how many they are, if the base is composed and those are the same
+    /// as when it was; the first `unchanged` layers are as they were in the last frame.
+    struct Under {
+        const QImage* picture = nullptr;
+        std::size_t layers = 0;
+    };
+    Under baseUnder(std::size_t unchanged);
+    /// Keeps a base of the layers below the lowest that changed while a screen dissolves over them, and lets it go
+    /// once none does.
+    void keepBase(std::size_t unchanged, bool dissolving);
 
     /// For each row of a raster, its longest run of opaque pixels, as its first and last column.
     using Runs = std::vector<std::pair<int, int>>;
@@ -133,7 +167,17 @@ private:
         std::future<QImage> picture;
     };
     std::optional<Screen> nextScreen_;
+    /// The picture of the lowest layers, composed in the background, while a screen above them dissolves: what the
+    /// screen uncovers is then copied from it rather than composed again of all that lies under it.
+    struct Base {
+        std::vector<Layer> layers;
+        std::future<QImage> making;
+        QImage picture;
+    };
+    std::optional<Base> base_;
+    std::optional<std::size_t> dissolvingOver_; ///< how many layers stayed the same in the last frame, if it dissolved
     bool tookAhead_ = false;
+    std::size_t underBase_ = 0;
     QImage picture_;
 };
 

@@ -160,19 +160,13 @@ void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
                 ++madeLast_;
                 pixelsMadeLast_ += pixelsOf(job->raster->area);
             }
-    // The background takes no new job while the frame's own are drawn, so that these find the threads free.
     const bool own = !files.empty();
-    if (own) {
-        const std::scoped_lock lock(background_.lock);
-        background_.paused = true;
-    }
-    inParallel(
-        files.size(), [&files](std::size_t index) { run(files[index]); }, meanwhile);
-    for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
-        made.wait();
-    if (own) {
-        const std::scoped_lock lock(background_.lock);
-        background_.paused = false;
+    {
+        const Handle paused = own ? pauseBackground() : Handle();
+        inParallel(
+            files.size(), [&files](std::size_t index) { run(files[index]); }, meanwhile);
+        for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
+            made.wait();
     }
     const bool aheadStarted = startAhead();
     if (std::exchange(forgetting_, false))
@@ -233,15 +227,33 @@ bool Rasters::startAhead()
 {
     if (ahead_.empty())
         return false;
-    // Half the threads at most, however many frames have added to it, so that a frame finds threads free for its own
-    // work.
-    const int most = std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2);
     const std::scoped_lock lock(background_.lock);
     for (std::shared_ptr<Ahead>& ahead : std::exchange(ahead_, {}))
         background_.jobs.push_back(std::move(ahead));
-    for (; background_.workers < most && std::ssize(background_.jobs) > background_.workers; ++background_.workers)
-        QThreadPool::globalInstance()->start([this] { work(); }, backgroundPriority);
+    startWorkers();
     return true;
+}
+
+void Rasters::startWorkers()
+{
+    // Half the threads at most, however many frames have added to it, so that a frame finds threads free for its own
+    // work.
+    const int most = std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2);
+    for (; !background_.paused && background_.workers < most && std::ssize(background_.jobs) > background_.workers;
+         ++background_.workers)
+        QThreadPool::globalInstance()->start([this] { work(); }, backgroundPriority);
+}
+
+Handle Rasters::pauseBackground()
+{
+    const std::scoped_lock lock(background_.lock);
+    if (std::exchange(background_.paused, true))
+        return {}; // the one who paused it first goes on with it
+    return Handle([this] {
+        const std::scoped_lock lock(background_.lock);
+        background_.paused = false;
+        startWorkers();
+    });
 }
 
 void Rasters::work()

@@ -62,6 +62,9 @@ public:
         std::function<void()> made;
     };
     Coming coming(const Drawing& drawing, const QTransform& toPixels, const QRect& needed) const;
+    /// While it is kept, the background begins no new job, so that a frame's own work finds the threads free; then
+    /// it goes on with what waits.
+    Handle pauseBackground();
     /// The next `finish` keeps only what was asked for since the last one, whatever the budget.
     void forgetOthers() { forgetting_ = true; }
 
@@ -134,6 +137,8 @@ private:
     static void run(const std::shared_ptr<Ahead>& ahead);
     /// Hands what was readied to the background, and starts its workers. Gives whether there was any.
     bool startAhead();
+    /// Starts workers for what waits, as many as may work at once. With the lock of the background held.
+    void startWorkers();
     /// Makes what waits in the background, one job after another, until nothing does or a frame draws its own.
     void work();
     void trim(qsizetype budget);

@@ -121,6 +121,10 @@ TEST_F(StageViewTest, PaintsOnlyWhatChanged)
     spot.setX(5);
     ASSERT_TRUE(eventually([&] { return !spy.painted.isEmpty(); }));
     EXPECT_TRUE(QRect(190, 90, 50, 30).contains(spy.painted.boundingRect()));
+
+    // The window's own pixels, where only that was put: the spot moved, and nothing left behind.
+    const QImage shown = screen()->screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), snapshot(stage, view.size()));
 }
 
 } // namespace

@@ -67,14 +67,41 @@ TEST_F(CompositorTest, FollowsTheWindowToAnySize)
     }
 }
 
-TEST_F(CompositorTest, WhatMovesBehindASolidLayerNeverShows)
+TEST_F(CompositorTest, WhatMovesBehindASolidLayerNeverShowsNorIsDrawnAgain)
 {
     open("Tolvarek");
     tap("help");
     compositor.draw(window);
-    const QImage before = compositor.picture().copy(100, 40, 450, 270);
-    watch(2500ms); // the prisoner swings his hammer meanwhile
-    EXPECT_EQ(compositor.picture().copy(100, 40, 450, 270), before);
+    const QRect help(100, 40, 450, 270);
+    const QImage before = compositor.picture().copy(help);
+    // The prisoner swings his hammer meanwhile.
+    for (const Duration end = clock.now() + 2500ms; clock.now() < end;) {
+        advance(Clock::framePeriod);
+        EXPECT_FALSE(compositor.draw(window).intersects(help)) << clock.now().count();
+    }
+    EXPECT_EQ(compositor.picture().copy(help), before);
+    EXPECT_EQ(differences(compositor.picture(), snapshot(context.stage, window)), 0);
+}
+
+// What a dissolving loading screen uncovers is copied from a picture of the game under it, composed once, by bands of
+// slats and by squares.
+TEST_F(CompositorTest, ADissolvingScreenUncoversTheScreenUnderItAsItIs)
+{
+    start();
+    for (const char* game : {"Quenvisk", "Tolvarek"}) {
+        tapTile(game);
+        advanceUntil([this] { return find("loadingApp") && shows("game_reel"); });
+        std::size_t mostUnderBase = 0;
+        while (find("loadingApp")) {
+            advance(Clock::framePeriod);
+            compositor.draw(window);
+            QThreadPool::globalInstance()->waitForDone(); // so that the next frame finds the base composed
+            mostUnderBase = std::max(mostUnderBase, compositor.layersUnderBase());
+            ASSERT_EQ(differences(compositor.picture(), snapshot(context.stage, window)), 0) << game;
+        }
+        EXPECT_GT(mostUnderBase, 100U) << game;
+        leaveGame();
+    }
 }
 
 TEST_F(CompositorTest, AStillStageDrawsNothingAndANewSumOnlyItsField)
@@ -85,7 +112,7 @@ TEST_F(CompositorTest, AStillStageDrawsNothingAndANewSumOnlyItsField)
     EXPECT_TRUE(compositor.draw(window).isEmpty());
 
     push.say({{"type", "balance"}, {"credit", 12345}});
-    const QRect changed = compositor.draw(window);
+    const QRect changed = compositor.draw(window).boundingRect();
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_TRUE(QRect(80, 315, 190, 35).contains(changed));
 }
@@ -109,7 +136,7 @@ TEST_F(CompositorTest, ATurningPictureIsDrawnAgainOnlyWhereItShows)
 
     for (int frame = 0; frame < 10; ++frame) {
         advance(Clock::framePeriod);
-        const QRect drawn = compositor.draw(wide);
+        const QRect drawn = compositor.draw(wide).boundingRect();
         ASSERT_TRUE(wheel.transform().isRotating());
         EXPECT_FALSE(drawn.isEmpty());
         EXPECT_LT(drawn.bottom(), wide.height() * 3 / 5) << "nothing from the bar across the machine down";
