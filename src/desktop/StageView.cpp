@@ -115,7 +115,7 @@ bool StageView::copyToWindow(const QRegion& region)
     const auto* const from = reinterpret_cast<const QRgb*>(picture.constBits());
     auto* const to = reinterpret_cast<QRgb*>(surface->bits()) + corner.y() * toLine + corner.x();
     const quint32 alpha = opaque ? 0xff000000U : 0;
-    inParallel(parts.size(), [&](std::size_t index) {
+    sharedOut(parts.size(), [&](std::size_t index) {
         for (const QRect& rows : parts[index])
             for (int y = rows.top(); y <= rows.bottom(); ++y) {
                 const QRgb* const row = from + y * fromLine + rows.left();
@@ -131,6 +131,7 @@ void StageView::refresh()
     if (compositor_.picture().size() != pixels())
         return update(); // not shown yet, or resized
     const double ratio = devicePixelRatio();
+    const Handle paused = compositor_.pauseBackground(); // until the frame is on its way to the screen
     const QRegion changed = compositor_.draw(pixels());
     if (changed.boundingRect().size() == pixels())
         tidying_.start(1s);

@@ -55,7 +55,7 @@ std::array<std::unique_ptr<Clip>, 2> LobbyApp::rehearseLobby()
 
 void LobbyApp::rehearseLoading()
 {
-    if (game_) // opened before the lobby's first frame
+    if (game_ || !loadingPages_.empty()) // opened before the lobby's first frame, or rehearsed since it showed
         return;
     for (const NativeGame* game : nativeGames)
         loadingPages_.push_back(rehearseLoadingPage(game->loadingApp));
@@ -104,6 +104,14 @@ void LobbyApp::ExitCurrentGameYes()
     game_.reset();
     context.stage.library().shed();
     clip().show();
+    scope_.run(rehearseLoadingLater());
+}
+
+Script LobbyApp::rehearseLoadingLater()
+{
+    // Once the lobby is drawn, which must not wait for these; the clock may step once before it is.
+    co_await nextFrame();
+    co_await nextFrame();
     rehearseLoading();
 }
 

@@ -24,6 +24,8 @@ private:
     std::array<std::unique_ptr<Clip>, 2> rehearseLobby();
     /// Whichever game is tapped, its loading screen shows at once: each is drawn while the lobby shows.
     void rehearseLoading();
+    /// The same, back from a game.
+    Script rehearseLoadingLater();
     /// Nothing draws from the other games' art while one is open: their files are read again when they are drawn.
     void shedOtherGames(const NativeGame& opened);
 

@@ -141,6 +141,8 @@ Rasters::Drawing drawingOf(const Clip& clip)
 
 QRegion Compositor::draw(QSize pixels)
 {
+    // What the frame readies begins once the frame has composed, and what was begun before goes on.
+    const Handle paused = rasters_.pauseBackground();
     QRegion changed;
     if (picture_.size() != pixels) {
         picture_ = QImage(pixels, background_.alpha() == UINT8_MAX ? QImage::Format_RGB32
@@ -152,15 +154,15 @@ QRegion Compositor::draw(QSize pixels)
     const bool redrawn = !changed.isEmpty();
     const auto unchanged = std::size_t(std::ranges::mismatch(layers, layers_).in1 - layers.begin());
     const Difference difference = differenceTo(layers);
-    changed += difference.changed;
     const QRect box = redrawn ? picture_.rect() : difference.box;
     const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, box);
-    layers_ = std::move(layers);
+    const std::vector<Layer> before = std::exchange(layers_, std::move(layers));
     tookAhead_ = composedAhead(box, showing);
     QRegion drawn = picture_.rect();
     underBase_ = 0;
     if (!tookAhead_) {
-        const Handle paused = rasters_.pauseBackground();
+        // What of the change shows, which a picture composed ahead and taken whole does not need.
+        changed += unhidden(layers_, difference.now) + unhidden(before, difference.before);
         const Under under = baseUnder(unchanged);
         underBase_ = under.layers;
         drawn = composeInto(picture_, std::span(layers_).subspan(under.layers), background_, changed, box, showing,
@@ -484,7 +486,6 @@ bool Compositor::composedAhead(const QRect& box, const std::optional<QRegion>& s
 
 Compositor::Difference Compositor::differenceTo(const std::vector<Layer>& layers) const
 {
-    // What each layer changed, in the picture before or after; nothing for one that stays the same.
     std::vector<std::optional<Change>> now(layers.size());
     std::vector<std::optional<Change>> before(layers_.size());
     bool dissolving = false;
@@ -540,7 +541,7 @@ Compositor::Difference Compositor::differenceTo(const std::vector<Layer>& layers
     for (const auto* changes : {&now, &before})
         for (const std::optional<Change>& change : *changes)
             box |= change ? change->area.boundingRect() : QRect();
-    return {.changed = unhidden(layers, now) + unhidden(layers_, before), .box = box, .dissolving = dissolving};
+    return {.now = std::move(now), .before = std::move(before), .box = box, .dissolving = dissolving};
 }
 
 QRegion Compositor::unhidden(const std::vector<Layer>& layers, const std::vector<std::optional<Change>>& changes)

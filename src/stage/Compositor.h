@@ -32,6 +32,9 @@ public:
     /// How many of the lowest layers the last `draw` took from a picture of them alone, composed while a screen above
     /// them dissolves; none if it composed every layer.
     std::size_t layersUnderBase() const { return underBase_; }
+    /// While it is kept, the background begins no new raster: for what a frame does with the picture after `draw`,
+    /// which as its own work should find the threads free. `draw` pauses it anyway.
+    Handle pauseBackground() { return rasters_.pauseBackground(); }
 
 private:
     /// How a clip comes out in the picture.
@@ -94,19 +97,21 @@ private:
                                             std::vector<std::function<void()>> making = {}) const;
     /// Takes that picture, if the frame would compose the same.
     bool composedAhead(const QRect& box, const std::optional<QRegion>& showing);
+    /// How a layer changed: where, and where it shows as it did.
+    struct Change {
+        QRegion area;
+        QRegion kept;
+    };
     struct Difference {
-        QRegion changed;
+        /// What each layer changed, in the picture after or before; nothing for one that stays the same.
+        std::vector<std::optional<Change>> now;
+        std::vector<std::optional<Change>> before;
         /// Around all that changed, even where it is hidden; the bands that the picture is drawn in are of it, since a
         /// turned layer's rounding depends on them.
         QRect box;
         bool dissolving = false; ///< a large part of a layer, and nothing else of it, shows or is hidden anew
     };
     Difference differenceTo(const std::vector<Layer>& layers) const;
-    /// How a layer changed: where, and where it shows as it did.
-    struct Change {
-        QRegion area;
-        QRegion kept;
-    };
     /// Of what those layers changed, what shows: none of it where a layer above it shows as it did and is solid.
     static QRegion unhidden(const std::vector<Layer>& layers, const std::vector<std::optional<Change>>& changes);
     /// The rows of `box` in which a change can show, when a turned layer changed; none if all of it is to be drawn.

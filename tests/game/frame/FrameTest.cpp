@@ -283,6 +283,7 @@ TEST_P(GameFrame, LeavesNoTimerSoundDialogOrRequestBehind)
         tapPastDialog("bg_game.appClose");
         advance(100ms); // the lobby's scroller hears every tap, and needs a moment to settle
         answer("ДА");
+        advance(2 * Clock::framePeriod); // the lobby readies the loading screens once it is drawn
 
         EXPECT_EQ(game(), nullptr);
         EXPECT_THAT(dialogs.texts(), IsEmpty());
