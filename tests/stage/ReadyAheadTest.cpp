@@ -264,7 +264,7 @@ TEST_P(ReadyAheadTest, TheHelpOpensAndTurnsItsPagesWithoutARaster)
 }
 
 // It was drawn while the question whether to leave the game was read, though no frame had drawn it before, and
-// composed whole then.
+// composed whole then; the loading screens are drawn again once it shows.
 TEST_P(ReadyAheadTest, TheLobbyThatAGameIsLeftForMakesNoRaster)
 {
     openAtRest(GetParam().name);
@@ -277,6 +277,14 @@ TEST_P(ReadyAheadTest, TheLobbyThatAGameIsLeftForMakesNoRaster)
     EXPECT_EQ(compositor.rastersMade(), 0);
     EXPECT_TRUE(compositor.tookComposedAhead());
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+
+    for (int shown = 0; shown < 3; ++shown)
+        frame();
+    server.delay("getConfig", 1s); // so that nothing of the game shows under it yet
+    tapTile(GetParam().name);
+    frame();
+    ASSERT_TRUE(find("loadingApp"));
+    EXPECT_EQ(compositor.rastersMade(), 0) << "the loading screen";
 }
 
 // What the lobby and the loading screen showed is let go once the game shows, and drawn again when the lobby comes
