@@ -8,12 +8,8 @@
 
 #include <exception>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace slot {
 
@@ -90,19 +86,6 @@ inline void sharedOut(std::size_t jobs, const std::function<void(std::size_t)>& 
     shared->done.acquire(int(jobs));
     if (shared->failure)
         std::rethrow_exception(shared->failure);
-}
-
-/// Runs `work` on a thread of its own that gives way to every other, for tidying that nothing waits for. A new thread
-/// begins on the core of the one that starts it; as urgent as that one, it would keep it off its core whenever it
-/// waits, as a frame does for the display, for as long as the work lasts.
-template <typename Work>
-std::future<void> aside(Work work)
-{
-    return std::async(std::launch::async, [work = std::move(work)]() mutable {
-        constexpr int nicest = 19;
-        setpriority(PRIO_PROCESS, id_t(gettid()), nicest); // this thread's alone
-        work();
-    });
 }
 
 } // namespace slot

@@ -309,12 +309,9 @@ void Rasters::trim(qsizetype budget)
     // Handing a screenful back to the system takes milliseconds, which the frame need not wait for.
     if (goneBytes < handedOnBytes)
         return;
-    // After what went before, which the frame need not wait for either.
-    lettingGo_ = aside([before = std::move(lettingGo_), gone = std::move(gone)]() mutable {
-        if (before.valid())
-            before.wait();
-        gone.clear();
-    });
+    if (lettingGo_.valid())
+        lettingGo_.wait();
+    lettingGo_ = std::async(std::launch::async, [gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
 void Rasters::Job::run() const

@@ -58,15 +58,5 @@ TEST(SharedOut, EndsWithoutTheThreadsOfABusyPool)
     pool.waitForDone();
 }
 
-// Tidying gives way to the frames, which the thread that starts it draws, and which must stay as urgent as they were.
-TEST(Aside, GivesWayWithoutSlowingTheThreadThatStartsIt)
-{
-    const int before = getpriority(PRIO_PROCESS, id_t(gettid()));
-    int tidying = before;
-    aside([&] { tidying = getpriority(PRIO_PROCESS, id_t(gettid())); }).wait();
-    EXPECT_EQ(tidying, 19);
-    EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), before);
-}
-
 } // namespace
 } // namespace slot
