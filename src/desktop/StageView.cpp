@@ -36,7 +36,7 @@ StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(st
     tidying_.setSingleShot(true);
     tidying_.callOnTimeout([this] {
         if (!tidied_.valid() || tidied_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            tidied_ = std::async(std::launch::async, [] { malloc_trim(0); });
+            tidied_ = aside_.then([] { malloc_trim(0); });
     });
 }
 

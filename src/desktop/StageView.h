@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stage/Aside.h"
 #include "stage/Compositor.h"
 
 #include <QTimer>
@@ -47,7 +48,8 @@ private:
     Compositor compositor_{stage_};
     QTimer refreshing_;
     QTimer tidying_;
-    std::future<void> tidied_; ///< waited for on leaving, as it runs on a thread of its own
+    std::future<void> tidied_;
+    Aside aside_; ///< for the tidying, done before leaving
     Handle watching_;
     std::optional<Contact> contact_;
 };

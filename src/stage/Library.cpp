@@ -106,11 +106,7 @@ const Blueprint& Library::blueprint(const QString& className)
 
 void Library::then(std::function<void()> task)
 {
-    preparing_ = std::async(std::launch::async, [before = std::move(preparing_), task = std::move(task)] {
-        if (before.valid())
-            before.wait();
-        task();
-    });
+    preparing_ = aside_.then(std::move(task));
 }
 
 void Library::prepare(QStringList classNames)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stage/Aside.h"
 #include "stage/Blueprint.h"
 #include "stage/Markup.h"
 #include "stage/Pictures.h"
@@ -65,7 +66,8 @@ private:
     std::map<QString, Blueprint> blueprints_;
     QStringList problems_;
     std::atomic<bool> closing_ = false;
-    std::future<void> preparing_;
+    std::future<void> preparing_; ///< the last that was given to
+    Aside aside_;                 ///< last, as what it does uses the rest
 };
 
 } // namespace slot

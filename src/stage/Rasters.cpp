@@ -311,7 +311,7 @@ void Rasters::trim(qsizetype budget)
         return;
     if (lettingGo_.valid())
         lettingGo_.wait();
-    lettingGo_ = std::async(std::launch::async, [gone = std::move(gone)]() mutable { gone.clear(); });
+    lettingGo_ = aside_.then([gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
 void Rasters::Job::run() const

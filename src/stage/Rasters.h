@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Handle.h"
+#include "stage/Aside.h"
 
 #include <QHash>
 #include <QImage>
@@ -159,6 +160,7 @@ private:
     int madeLast_ = 0;
     qsizetype pixelsMadeLast_ = 0;
     std::future<void> lettingGo_; ///< of what trim dropped
+    Aside aside_;
     bool forgetting_ = false;
 };
 
