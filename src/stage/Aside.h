@@ -15,7 +15,7 @@ namespace slot {
 ///
 /// A thread begun anew starts on the core of the thread that begins it, and as urgent as that one, it keeps it off its
 /// core whenever it waits, as a frame does for the display, until the scheduler moves one of them. One that is woken is
-/// put on a core that is free.
+/// put on a free core where there is one.
 class Aside : Pinned {
 public:
     Aside();

@@ -66,7 +66,7 @@ private:
     std::map<QString, Blueprint> blueprints_;
     QStringList problems_;
     std::atomic<bool> closing_ = false;
-    std::future<void> preparing_; ///< the last that was given to
+    std::future<void> preparing_; ///< of the last task, which ends after those before it
     Aside aside_;                 ///< last, as what it does uses the rest
 };
 
