@@ -396,7 +396,7 @@ void Compositor::composeAhead(const QTransform& toPixels)
 }
 
 std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
-                                                    std::vector<std::function<void()>> making) const
+                                                    std::vector<std::function<void()>> making)
 {
     auto composed = std::make_shared<std::promise<QImage>>();
     std::future<QImage> picture = composed->get_future();
@@ -407,12 +407,17 @@ std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
         composed->set_exception(std::make_exception_ptr(std::bad_alloc()));
         return picture;
     }
-    QThreadPool::globalInstance()->start(
+    crew_.start(
         [composed, layers = std::move(layers), making = std::move(making), pixels = std::move(pixels),
-         background = background_] {
+         background = background_](const std::atomic<bool>& ending) {
             try {
-                for (const auto& made : making)
+                for (const auto& made : making) {
+                    if (ending)
+                        return;
                     made();
+                }
+                if (ending)
+                    return;
                 composeInto(*pixels, layers, background, pixels->rect(), pixels->rect(), std::nullopt, true);
                 composed->set_value(std::move(*pixels));
             } catch (...) {
@@ -437,7 +442,7 @@ Compositor::Under Compositor::baseUnder(std::size_t unchanged)
             return {};
         try {
             base.picture = base.making.get();
-        } catch (const std::exception&) { // out of memory, and so composed as any other frame
+        } catch (const std::bad_alloc&) { // composed as any other frame
             base_.reset();
             return {};
         }
@@ -474,7 +479,7 @@ bool Compositor::composedAhead(const QRect& box, const std::optional<QRegion>& s
     if (taken) {
         try {
             picture_ = screen.picture.get();
-        } catch (const std::exception&) { // out of memory, and so composed as any other frame
+        } catch (const std::bad_alloc&) { // composed as any other frame
             taken = false;
         }
     }
@@ -660,11 +665,24 @@ const Compositor::Runs* Compositor::opaqueRowsOf(const std::shared_ptr<const Ras
         // Read in the background, since the first frame can do without it.
         auto found = std::make_shared<std::promise<Runs>>();
         entry->second = {.raster = raster, .runs = found->get_future().share()};
-        QThreadPool::globalInstance()->start([raster, found] { found->set_value(opaqueRunsOf(raster->image)); },
-                                             backgroundPriority);
+        crew_.start(
+            [raster, found](const std::atomic<bool>& /*ending*/) {
+                try {
+                    found->set_value(opaqueRunsOf(raster->image));
+                } catch (...) {
+                    found->set_exception(std::current_exception());
+                }
+            },
+            backgroundPriority);
     }
     const std::shared_future<Runs>& runs = entry->second.runs;
-    return runs.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? &runs.get() : nullptr;
+    if (runs.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    try {
+        return &runs.get();
+    } catch (const std::bad_alloc&) { // and so drawn again wherever it may show
+        return nullptr;
+    }
 }
 
 QRegion Compositor::composeInto(QImage& picture, std::span<const Layer> layers, const QColor& background,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stage/Parallel.h"
 #include "stage/Rasters.h"
 #include "stage/Stage.h"
 
@@ -93,8 +94,7 @@ private:
     /// Has the picture of the next screen alone composed in the background, once all of its rasters are made.
     void composeAhead(const QTransform& toPixels);
     /// Composes those layers into a new picture of the same size as this one, on a thread of the pool, after `making`.
-    std::future<QImage> composeInBackground(std::vector<Layer> layers,
-                                            std::vector<std::function<void()>> making = {}) const;
+    std::future<QImage> composeInBackground(std::vector<Layer> layers, std::vector<std::function<void()>> making = {});
     /// Takes that picture, if the frame would compose the same.
     bool composedAhead(const QRect& box, const std::optional<QRegion>& showing);
     /// How a layer changed: where, and where it shows as it did.
@@ -184,6 +184,8 @@ private:
     bool tookAhead_ = false;
     std::size_t underBase_ = 0;
     QImage picture_;
+    /// Composing ahead and finding opaque rows, which draw from the library's pictures: last, so that it ends first.
+    Crew crew_;
 };
 
 /// The stage as it stands.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Handle.h"
+
 #include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
-
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -87,5 +89,49 @@ inline void sharedOut(std::size_t jobs, const std::function<void(std::size_t)>& 
     if (shared->failure)
         std::rethrow_exception(shared->failure);
 }
+
+/// Jobs on Qt's pool that use what their owner holds, such as the pictures that the library owns, and that nobody waits
+/// for. Its end tells them that they are no longer wanted, so that one that has not begun ends at once, and waits for
+/// those that have.
+class Crew : Pinned {
+public:
+    Crew() = default;
+    ~Crew()
+    {
+        std::unique_lock lock(state_->lock);
+        state_->ending = true;
+        state_->idle.wait(lock, [this] { return state_->working == 0; });
+    }
+
+    /// Runs `work` on a thread of the pool, with `priority`, unless the crew has ended by then. A job of several steps
+    /// asks `ending` between them whether to go on. It hands on its own errors, to whoever waits for what it makes.
+    void start(std::function<void(const std::atomic<bool>& ending)> work, int priority)
+    {
+        QThreadPool::globalInstance()->start(
+            [state = state_, work = std::move(work)]() noexcept {
+                {
+                    const std::scoped_lock lock(state->lock);
+                    if (state->ending)
+                        return;
+                    ++state->working;
+                }
+                work(state->ending);
+                const std::scoped_lock lock(state->lock);
+                --state->working;
+                state->idle.notify_all();
+            },
+            priority);
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        std::condition_variable idle;
+        int working = 0;
+        std::atomic<bool> ending = false;
+    };
+    /// Shared with the jobs, which may begin after the crew has gone.
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 } // namespace slot

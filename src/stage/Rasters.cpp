@@ -94,10 +94,10 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
         ahead != kept.ahead.end()) {
         const std::shared_ptr<Ahead> taken = *ahead;
         kept.ahead.erase(ahead);
-        if (!isReady(taken->made)) {
+        if (!isReady(taken->made))
             add(jobs_, taken->file, taken); // it is made now, unless the background has begun it
-            awaited_.push_back(taken->made);
-        }
+        // Whatever went wrong in the making goes on from the frame.
+        awaited_.push_back(taken->made);
         kept.raster = taken->job.raster;
         return kept.raster;
     }
@@ -145,7 +145,7 @@ Rasters::Coming Rasters::coming(const Drawing& drawing, const QTransform& toPixe
         return {.raster = (*ahead)->job.raster};
     return {.raster = (*ahead)->job.raster, .made = [taken = *ahead] {
                 run(taken);
-                taken->made.wait();
+                taken->made.get();
             }};
 }
 
@@ -165,8 +165,16 @@ void Rasters::finish(qsizetype budget, const std::function<void()>& meanwhile)
         const Handle paused = own ? pauseBackground() : Handle();
         inParallel(
             files.size(), [&files](std::size_t index) { run(files[index]); }, meanwhile);
-        for (const std::shared_future<void>& made : std::exchange(awaited_, {}))
-            made.wait();
+        std::exception_ptr failure;
+        for (const std::shared_future<void>& made : std::exchange(awaited_, {})) {
+            try {
+                made.get();
+            } catch (...) {
+                failure = failure ? failure : std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
     }
     const bool aheadStarted = startAhead();
     if (std::exchange(forgetting_, false))
@@ -217,10 +225,14 @@ void Rasters::run(const std::shared_ptr<Ahead>& ahead)
 {
     if (ahead->taken.exchange(true))
         return;
-    // One made ahead that nothing keeps any more, neither as a raster nor as one to come, is not coming.
-    if (ahead->job.raster.use_count() > 1 || ahead.use_count() > 1)
-        ahead->job.run();
-    ahead->done.set_value();
+    try {
+        // One made ahead that nothing keeps any more, neither as a raster nor as one to come, is not coming.
+        if (ahead->job.raster.use_count() > 1 || ahead.use_count() > 1)
+            ahead->job.run();
+        ahead->done.set_value();
+    } catch (...) { // for whoever waits for it, on whichever thread
+        ahead->done.set_exception(std::current_exception());
+    }
 }
 
 bool Rasters::startAhead()

@@ -54,10 +54,12 @@ public:
     void ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, bool inOrder = false);
     /// Draws the new rasters, and those that `get` has given of what the background has not begun yet, and waits for
     /// the rest of them. Then it drops the oldest down to that many bytes, but none asked for since the last time.
-    /// `meanwhile` runs on this thread while they are drawn; what it asks to `ready` is made after them.
+    /// `meanwhile` runs on this thread while they are drawn; what it asks to `ready` is made after them. An error in
+    /// making any of them, on whichever thread, goes on from here once all have ended.
     void finish(qsizetype budget, const std::function<void()>& meanwhile = {});
     /// The raster that `get` would give now, if one is made or on its way, with what makes it on the calling thread
-    /// unless another has begun it, and waits for it; nothing for one that is made. Only between frames.
+    /// unless another has begun it, and waits for it, or for its error; nothing for one that is made. Only between
+    /// frames.
     struct Coming {
         std::shared_ptr<const Raster> raster;
         std::function<void()> made;

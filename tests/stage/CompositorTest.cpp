@@ -1,3 +1,4 @@
+#include "stage/Art.h"
 #include "support/GameTest.h"
 
 #include <QThreadPool>
@@ -142,6 +143,34 @@ TEST_F(CompositorTest, ATurningPictureIsDrawnAgainOnlyWhereItShows)
         EXPECT_LT(drawn.bottom(), wide.height() * 3 / 5) << "nothing from the bar across the machine down";
     }
     EXPECT_EQ(differences(compositor.picture(), snapshot(context.stage, wide)), 0);
+}
+
+// The window can close while the lobby is composed ahead, and the program then lets go of the compositor, the stage and
+// the library in turn: nothing on the pool may draw from the library's pictures after that.
+TEST(ComposingAhead, EndsBeforeWhatItDrawsFromGoes)
+{
+    QByteArray slow = R"(<g id="slow">)";
+    for (int disc = 0; disc < 300; ++disc)
+        slow += QString(R"(<circle cx="%1" cy="%2" r="400" fill="#%3" fill-opacity="0.2"/>)")
+                    .arg(disc * 37 % 868)
+                    .arg(disc * 53 % 584)
+                    .arg(disc * 0x10305 % 0xffffff, 6, 16, QChar('0'))
+                    .toLatin1();
+    const Art art(R"(<clip class="Screen"><picture src="art#slow"/></clip>)", slow + "</g>");
+    auto library = std::make_unique<Library>(art.root());
+    VirtualClock clock;
+    auto stage = std::make_unique<Stage>(clock, *library);
+    Clip& screen = stage->root().add("Screen");
+    screen.hide();
+    Handle rehearsed = stage->rehearseScreen(screen);
+    auto compositor = std::make_unique<Compositor>(*stage);
+
+    compositor->draw({1920, 1080}); // the picture is drawn by the job that composes the screen
+    compositor.reset();
+    rehearsed.reset();
+    stage.reset();
+    library.reset();
+    QThreadPool::globalInstance()->waitForDone(); // what still drew would read freed pictures meanwhile
 }
 
 } // namespace

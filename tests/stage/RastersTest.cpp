@@ -1,4 +1,5 @@
 #include "stage/Rasters.h"
+#include "stage/AssetError.h"
 
 #include <QThreadPool>
 
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -132,6 +134,46 @@ TEST(RastersTest, WhatIsReadiedKeepsTheRasterThatAFrameMadeOfIt)
     EXPECT_EQ(rasters.get(drawingOf(0), {}, whole), shown);
     rasters.finish(twoRasters);
     EXPECT_EQ(rasters.madeLast(), 0);
+}
+
+// A raster that fails to draw, whether the background or a frame draws it, fails the frame that shows it and whoever
+// composes a screen with it, and leaves nobody waiting for it.
+TEST(RastersTest, AnErrorInDrawingReachesWhoeverWaitsForTheRaster)
+{
+    const auto broken = [] { return Rasters::Draw([](QPainter&) { throw AssetError("art.svg", "no picture red"); }); };
+    char source = 0;
+    const Rasters::Drawing drawing{.source = &source, .bounds = {0, 0, 8, 8}, .file = nullptr, .prepare = broken};
+    const QRect whole(0, 0, 8, 8);
+    for (const bool byTheBackground : {true, false}) {
+        SCOPED_TRACE(byTheBackground ? "drawn by the background" : "drawn by the frame");
+        Rasters rasters;
+        rasters.ready(drawing, {}, whole);
+        std::function<void()> composing;
+        {
+            const Handle held = byTheBackground ? Handle() : rasters.pauseBackground();
+            rasters.finish(qsizetype(1) << 30);
+            composing = rasters.coming(drawing, {}, whole).made;
+            ASSERT_TRUE(composing || byTheBackground);
+            if (byTheBackground)
+                QThreadPool::globalInstance()->waitForDone();
+            (void)rasters.get(drawing, {}, whole);
+            EXPECT_THROW(rasters.finish(qsizetype(1) << 30), AssetError);
+        }
+        if (!composing)
+            continue;
+        std::promise<void> composed;
+        std::future<void> done = composed.get_future();
+        std::thread([composing, composed = std::move(composed)]() mutable {
+            try {
+                composing();
+                composed.set_value();
+            } catch (...) {
+                composed.set_exception(std::current_exception());
+            }
+        }).detach();
+        ASSERT_EQ(done.wait_for(10s), std::future_status::ready) << "the composer waits for ever";
+        EXPECT_THROW(done.get(), AssetError);
+    }
 }
 
 } // namespace
