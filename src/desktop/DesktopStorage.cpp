@@ -9,24 +9,23 @@ constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 } // namespace
 
-std::optional<QString> DesktopStorage::appReadFile(const QString& fileName) const
+std::optional<QByteArray> DesktopStorage::appReadFile(const QString& fileName) const
 {
     QFile file(directory_.filePath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
         return std::nullopt;
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
-bool DesktopStorage::appWriteFile(const QString& data, const QString& fileName)
+bool DesktopStorage::appWriteFile(const QByteArray& data, const QString& fileName)
 {
-    const QByteArray bytes = data.toUtf8();
     QSaveFile file(directory_.filePath(fileName));
     // Flushed by hand: commit() overlooks a failure of its own flush, and would put a cut-off file in place.
     return makeDirectory() && file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnly) &&
-           file.write(bytes) == bytes.size() && file.flush() && file.commit();
+           file.write(data) == data.size() && file.flush() && file.commit();
 }
 
 bool DesktopStorage::makeDirectory() const

@@ -12,8 +12,8 @@ public:
     explicit DesktopStorage(const QString& directory) : directory_(directory) {}
 
     bool appExistsFile(const QString& fileName) const override { return directory_.exists(fileName); }
-    std::optional<QString> appReadFile(const QString& fileName) const override;
-    bool appWriteFile(const QString& data, const QString& fileName) override;
+    std::optional<QByteArray> appReadFile(const QString& fileName) const override;
+    bool appWriteFile(const QByteArray& data, const QString& fileName) override;
 
 private:
     bool makeDirectory() const;

@@ -2,21 +2,23 @@
 
 #include "core/Handle.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
 namespace slot {
 
-/// Text files in the application's private directory.
+/// Files in the application's private directory, byte for byte as they stand: what a file says is for its reader to
+/// decode, by the encoding that it declares.
 class Storage : Pinned {
 public:
     virtual ~Storage() = default;
 
     virtual bool appExistsFile(const QString& fileName) const = 0;
-    virtual std::optional<QString> appReadFile(const QString& fileName) const = 0;
+    virtual std::optional<QByteArray> appReadFile(const QString& fileName) const = 0;
     /// All or nothing, and readable by the owner alone.
-    [[nodiscard]] virtual bool appWriteFile(const QString& data, const QString& fileName) = 0;
+    [[nodiscard]] virtual bool appWriteFile(const QByteArray& data, const QString& fileName) = 0;
 };
 
 /// The one entry in the system's protected storage that belongs to that directory. Answers come later.

@@ -138,7 +138,8 @@ Script Account::establish()
 
 Script Account::read()
 {
-    const auto text = root_.platform().storage.appReadFile(APP_CONFIG_FILE);
+    const auto file = root_.platform().storage.appReadFile(APP_CONFIG_FILE);
+    const std::optional<QString> text = file ? std::optional(QString::fromUtf8(*file)) : std::nullopt;
     if (!text)
         co_return co_await root_.failToStart("Не удалось прочитать файл учётной записи");
     const auto elements = elementsOf(*text);
@@ -176,7 +177,7 @@ Script Account::read()
         qWarning("The account file would read otherwise without its password; it keeps it.");
         co_return;
     }
-    if (!root_.platform().storage.appWriteFile(*rest, APP_CONFIG_FILE))
+    if (!root_.platform().storage.appWriteFile(rest->toUtf8(), APP_CONFIG_FILE))
         qWarning("The account file could not be rewritten; it still holds a password that protected storage holds.");
 }
 
@@ -208,9 +209,9 @@ Script Account::create()
         co_await root_.failToStart("Не удалось сохранить файл учётной записи");
 }
 
-QString Account::configXML() const
+QByteArray Account::configXML() const
 {
-    QString text;
+    QByteArray text;
     QXmlStreamWriter xml(&text);
     xml.writeStartElement("xml");
     xml.writeTextElement("login", root_.server.login);

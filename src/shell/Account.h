@@ -33,7 +33,7 @@ public:
 private:
     Script read();
     Script create();
-    QString configXML() const;
+    QByteArray configXML() const;
 
     AppRoot& root_;
     Registration registration_;

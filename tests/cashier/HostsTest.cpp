@@ -189,7 +189,7 @@ TEST_P(EveryHost, APlayerPaysInEveryWayPaysOutAndReturnsToTheDemoLeavingNoSecret
     ASSERT_TRUE(Trace::text.contains("reset by peer")) << "the log is not being heard";
     QString written = Trace::text;
     for (const auto& [name, content] : storage.files)
-        written += content;
+        written += QString::fromUtf8(content);
     for (const QString& secret : QStringList{*secrets.secret, "41001777", "42761234"})
         EXPECT_FALSE(written.contains(secret)) << written.toStdString();
     const QRegularExpression envelope("[A-Za-z0-9+/]{32}");

@@ -35,7 +35,7 @@ bool write(Secrets& secrets, const QString& secret)
     return stored.value();
 }
 
-TEST(Storage, KeepsTextForTheOwnerAlone)
+TEST(Storage, KeepsBytesForTheOwnerAlone)
 {
     const QTemporaryDir home;
     DesktopStorage storage(home.filePath("new/data"));
@@ -48,10 +48,12 @@ TEST(Storage, KeepsTextForTheOwnerAlone)
     EXPECT_EQ(modeOf(path), 0600);
 
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
-    ASSERT_TRUE(storage.appWriteFile("второй", "account"));
+    // A byte-order mark, and a byte that is no UTF-8.
+    const QByteArray second = "\xEF\xBB\xBFJos\xE9";
+    ASSERT_TRUE(storage.appWriteFile(second, "account"));
     EXPECT_EQ(modeOf(path), 0600);
     EXPECT_TRUE(storage.appExistsFile("account"));
-    EXPECT_EQ(storage.appReadFile("account"), "второй");
+    EXPECT_EQ(storage.appReadFile("account"), second);
 }
 
 TEST(Storage, AFailedWriteIsReportedAndLeavesTheOldText)

@@ -10,7 +10,7 @@ constexpr auto accountFile = "configApp.xml";
 
 /// A device as a start leaves it: its account file and its protected storage.
 struct Device {
-    std::map<QString, QString> files;
+    std::map<QString, QByteArray> files;
     std::optional<QString> secret;
 };
 
@@ -172,7 +172,7 @@ TEST(OldAccountFile, LogsInWithThePasswordBesideItsLoginAndGivesItToProtectedSto
 TEST(OldAccountFile, StaysAsItWasWhileItsPasswordCannotMoveAndTheNextStartTriesAgain)
 {
     constexpr auto password = "Zk3$mP!x";
-    const QString file = "<xml><login>ann</login><passw>" + QString(password) + "</passw><games/></xml>";
+    const QByteArray file = "<xml><login>ann</login><passw>" + QByteArray(password) + "</passw><games/></xml>";
     const struct {
         void (*fault)(Client&);
         std::optional<QString> secret;
@@ -209,8 +209,8 @@ TEST(OldAccountFile, KeepsItsPasswordWhereTheRestWouldReadOtherwiseWithoutIt)
 {
     constexpr auto password = "Zk3$mP!x";
     // The element comes out of an entity, and no cut of the text takes it away alone.
-    const QString file = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + QString(password) +
-                         "</passw>\">]><xml><login>ann</login><games/>&e;</xml>";
+    const QByteArray file = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + QByteArray(password) +
+                            "</passw>\">]><xml><login>ann</login><games/>&e;</xml>";
     const Trace trace;
     Client client;
     startOn(client, {{{accountFile, file}}, std::nullopt}, "ann", password);

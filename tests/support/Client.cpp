@@ -139,7 +139,9 @@ std::vector<std::string> Client::takeSounds()
 
 QString Client::login() const
 {
-    return QRegularExpression("<login>(.*)</login>").match(storage.files.at(Account::APP_CONFIG_FILE)).captured(1);
+    return QRegularExpression("<login>(.*)</login>")
+        .match(QString::fromUtf8(storage.files.at(Account::APP_CONFIG_FILE)))
+        .captured(1);
 }
 
 void Client::requireNoDialog() const

@@ -52,12 +52,12 @@ std::unique_ptr<Socket> VirtualSockets::connect(const QString& host, int port, b
     return std::make_unique<VirtualSocket>(clock_, peer);
 }
 
-std::optional<QString> VirtualStorage::appReadFile(const QString& fileName) const
+std::optional<QByteArray> VirtualStorage::appReadFile(const QString& fileName) const
 {
     return readable && appExistsFile(fileName) ? std::optional(files.at(fileName)) : std::nullopt;
 }
 
-bool VirtualStorage::appWriteFile(const QString& data, const QString& fileName)
+bool VirtualStorage::appWriteFile(const QByteArray& data, const QString& fileName)
 {
     if (writable)
         files[fileName] = data;

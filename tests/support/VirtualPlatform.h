@@ -53,10 +53,10 @@ private:
 class VirtualStorage final : public Storage {
 public:
     bool appExistsFile(const QString& fileName) const override { return files.contains(fileName); }
-    std::optional<QString> appReadFile(const QString& fileName) const override;
-    bool appWriteFile(const QString& data, const QString& fileName) override;
+    std::optional<QByteArray> appReadFile(const QString& fileName) const override;
+    bool appWriteFile(const QByteArray& data, const QString& fileName) override;
 
-    std::map<QString, QString> files;
+    std::map<QString, QByteArray> files;
     bool readable = true;
     bool writable = true;
 };
