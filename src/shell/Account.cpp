@@ -1,9 +1,8 @@
 #include "shell/Account.h"
 
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include "shell/AccountFile.h"
 
-#include <algorithm>
+#include <QXmlStreamWriter>
 
 namespace slot {
 namespace {
@@ -15,98 +14,6 @@ QString drawn(Random& random, std::string alphabet, qsizetype count)
 {
     random.shuffle(alphabet);
     return QString::fromLatin1(alphabet.data(), count);
-}
-
-/// The texts of the root's child elements, by name; nothing if the text is not XML.
-std::optional<QMap<QString, QString>> elementsOf(const QString& text)
-{
-    QMap<QString, QString> elements;
-    QXmlStreamReader xml(text);
-    xml.readNextStartElement();
-    while (xml.readNextStartElement()) {
-        const QString name = xml.name().toString();
-        elements[name] = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-    }
-    while (!xml.atEnd())
-        xml.readNext();
-    return xml.hasError() ? std::nullopt : std::optional(elements);
-}
-
-bool isXmlSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-/// A token as a reader gives it.
-struct Token {
-    QXmlStreamReader::TokenType type;
-    QStringList texts; ///< its names, its text, and an instruction's target and data
-    QXmlStreamAttributes attributes;
-    QXmlStreamNamespaceDeclarations namespaces;
-
-    bool operator==(const Token&) const = default;
-};
-
-/// What a reader finds in the text, less the root's `passw` elements and the root's runs of mere space; nothing if the
-/// text is not XML.
-std::optional<std::vector<Token>> readingOf(const QString& text)
-{
-    std::vector<Token> tokens;
-    QXmlStreamReader xml(text);
-    for (int depth = 0; !xml.atEnd();) {
-        xml.readNext();
-        if (depth == 1 && xml.isStartElement() && xml.name() == u"passw") {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const bool afterText = !tokens.empty() && tokens.back().type == QXmlStreamReader::Characters;
-        if (xml.isCharacters()) {
-            // Text that a cut brings together reads as it did in pieces.
-            if (afterText)
-                tokens.back().texts[0] += xml.text();
-            else
-                tokens.push_back({xml.tokenType(), {xml.text().toString()}, {}, {}});
-            continue;
-        }
-        // Between the root's children, mere space is no part of what the file says.
-        if (depth == 1 && afterText && std::ranges::all_of(tokens.back().texts[0], isXmlSpace))
-            tokens.pop_back();
-        tokens.push_back({xml.tokenType(),
-                          {xml.namespaceUri().toString(), xml.qualifiedName().toString(), xml.text().toString(),
-                           xml.processingInstructionTarget().toString(), xml.processingInstructionData().toString()},
-                          xml.attributes(),
-                          xml.namespaceDeclarations()});
-        depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
-    }
-    return xml.hasError() ? std::nullopt : std::optional(tokens);
-}
-
-/// The text with the root's `passw` elements cut out of it, each with the space before it, and the rest as it stands;
-/// nothing if what is left would read otherwise.
-std::optional<QString> withoutPassword(const QString& text)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> cuts;
-    QXmlStreamReader xml(text);
-    for (int depth = 0; !xml.atEnd();) {
-        xml.readNext();
-        depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
-        if (depth != 2 || !xml.isStartElement() || xml.name() != u"passw")
-            continue;
-        // The reader is past the start tag's name, and no other '<' may stand in a tag.
-        qsizetype from = text.lastIndexOf(u'<', xml.characterOffset() - 1);
-        xml.skipCurrentElement();
-        --depth;
-        qsizetype space = from;
-        while (space > 0 && isXmlSpace(text[space - 1]))
-            --space;
-        if (space > 0 && text[space - 1] == u'>') // space after text rather than markup belongs to the text
-            from = space;
-        cuts.emplace_back(from, xml.characterOffset());
-    }
-    QString kept = text;
-    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
-        kept.remove(cut->first, cut->second - cut->first);
-    return readingOf(kept) == readingOf(text) ? std::optional(kept) : std::nullopt;
 }
 
 Event<Secrets::Reading> readSecret(Secrets& secrets)
@@ -139,10 +46,9 @@ Script Account::establish()
 Script Account::read()
 {
     const auto file = root_.platform().storage.appReadFile(APP_CONFIG_FILE);
-    const std::optional<QString> text = file ? std::optional(QString::fromUtf8(*file)) : std::nullopt;
-    if (!text)
+    if (!file)
         co_return co_await root_.failToStart("Не удалось прочитать файл учётной записи");
-    const auto elements = elementsOf(*text);
+    const auto elements = elementsOf(*file);
     if (!elements)
         co_return co_await root_.failToStart("Файл учётной записи повреждён");
 
@@ -172,12 +78,12 @@ Script Account::read()
             co_return;
         }
     }
-    const std::optional<QString> rest = withoutPassword(*text);
-    if (!rest) {
-        qWarning("The account file would read otherwise without its password; it keeps it.");
+    const std::variant<QByteArray, const char*> rest = withoutPassword(*file, written);
+    if (const auto* refusal = std::get_if<const char*>(&rest)) {
+        qWarning("%s", *refusal);
         co_return;
     }
-    if (!root_.platform().storage.appWriteFile(rest->toUtf8(), APP_CONFIG_FILE))
+    if (!root_.platform().storage.appWriteFile(std::get<QByteArray>(rest), APP_CONFIG_FILE))
         qWarning("The account file could not be rewritten; it still holds a password that protected storage holds.");
 }
 

@@ -23,8 +23,8 @@ public:
 
     /// Reads the account, or makes and registers one, and gives it to the root's server link. A password that an
     /// older file holds in the clear is the account's, and takes the place of what protected storage holds. It leaves
-    /// the file, which is otherwise kept as it stands, once storage holds exactly it; until then the next start tries
-    /// again.
+    /// the file, every other byte of which stays as it stands, once storage holds exactly it; until then the next start
+    /// tries again. A file keeps it where no cut of its bytes takes the password alone, and the trace says why.
     /// When that fails it tells the player, closes the application and does not come back.
     Script establish();
 

@@ -1,12 +1,19 @@
 #include "support/ClientTest.h"
 #include "support/Trace.h"
 
+#include <QStringEncoder>
+
 #include <set>
 
 namespace slot::test {
 namespace {
 
 constexpr auto accountFile = "configApp.xml";
+
+QByteArray utf16(std::u16string_view text)
+{
+    return QStringEncoder(QStringConverter::Utf16LE)(QStringView(text));
+}
 
 /// A device as a start leaves it: its account file and its protected storage.
 struct Device {
@@ -127,11 +134,11 @@ TEST(OldAccountFile, LogsInWithThePasswordBesideItsLoginAndGivesItToProtectedSto
     constexpr auto crlfAfter = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
                                "<xml>\r\n\t<login>ann</login>\r\n\t<games/>\r\n</xml>\r\n";
     const struct {
-        const char* file;
+        QByteArray file;
         std::optional<QString> secret;
         const char* login;
         QString password;
-        const char* after;
+        QByteArray after;
     } cases[] = {
         {restored, "anns", "bob", "bobs", restoredAfter},
         {restored, "bobs", "bob", "bobs", restoredAfter},
@@ -151,9 +158,20 @@ TEST(OldAccountFile, LogsInWithThePasswordBesideItsLoginAndGivesItToProtectedSto
         {crlf, "p", "ann", "p", crlfAfter},
         {"<xml>text <passw>p</passw> <login>ann</login></xml>", std::nullopt, "ann", "p",
          "<xml>text  <login>ann</login></xml>"},
+        // The bytes as they stand, in the encoding that the file declares, and whatever markup only looks like one.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xml a\xE9=\"\"><login>Jos\xE9</login><passw>p</passw></xml>",
+         std::nullopt, "José", "p",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xml a\xE9=\"\"><login>Jos\xE9</login></xml>"},
+        {"\xEF\xBB\xBF<!DOCTYPE xml [<!ENTITY unused \"<passw>u</passw>\">]><xml><!-- <passw>c</passw> -->"
+         "<login a=\"/>\">ann</login><![CDATA[<passw>d</passw>]]>\n<passw>p</passw></xml>",
+         std::nullopt, "ann", "p",
+         "\xEF\xBB\xBF<!DOCTYPE xml [<!ENTITY unused \"<passw>u</passw>\">]><xml><!-- <passw>c</passw> -->"
+         "<login a=\"/>\">ann</login><![CDATA[<passw>d</passw>]]></xml>"},
+        {utf16(u"\uFEFF<xml><login>ann</login>\r\n<passw>p</passw></xml>"), std::nullopt, "ann", "p",
+         utf16(u"\uFEFF<xml><login>ann</login></xml>")},
     };
     for (const auto& [file, secret, login, password, after] : cases) {
-        SCOPED_TRACE(file);
+        SCOPED_TRACE(testing::PrintToString(file));
         SCOPED_TRACE(secret.value_or("no secret").toStdString());
         Client first;
         startOn(first, {{{accountFile, file}}, secret}, login, password);
@@ -205,20 +223,66 @@ TEST(OldAccountFile, StaysAsItWasWhileItsPasswordCannotMoveAndTheNextStartTriesA
     }
 }
 
-TEST(OldAccountFile, KeepsItsPasswordWhereTheRestWouldReadOtherwiseWithoutIt)
+TEST(OldAccountFile, KeepsItsPasswordsWhereNoCutOfTheBytesTakesThemAloneAndSaysWhy)
 {
-    constexpr auto password = "Zk3$mP!x";
-    // The element comes out of an entity, and no cut of the text takes it away alone.
-    const QByteArray file = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + QByteArray(password) +
-                            "</passw>\">]><xml><login>ann</login><games/>&e;</xml>";
+    const QByteArray password = "Zk3$mP!x";
+    const QByteArray other = "Qw7#nR@y";
+    const QByteArray entity = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + password + "</passw>\">]>";
+    const struct {
+        QByteArray file;
+        const char* login;
+        const char* traced;
+    } cases[] = {
+        // The element comes out of an entity, and no cut of the text takes it away alone.
+        {entity + "<xml><login>ann</login><games/>&e;</xml>", "ann", "would read otherwise"},
+        // Nor is what stands before or after the reference any part of it.
+        {entity + "<xml><login>ann</login><![CDATA[]]>&e;</xml>", "ann", "comes out of an entity"},
+        {entity + "<xml><login>ann</login><passw>" + other + "</passw>&e;&#9;&#9;</xml>", "ann",
+         "comes out of an entity"},
+        // Storage takes the last; the other would be lost.
+        {"<xml><login>ann</login><passw>" + other + "</passw><passw>" + password + "</passw></xml>", "ann",
+         "several passwords that differ"},
+        // In this encoding the second byte of a character may be a ']', so that what looks like the end of the
+        // section is not.
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><xml><login>ann</login><![CDATA[\x81]]><passw>" + password +
+             "</passw>]]><passw>" + password + "</passw></xml>",
+         "ann", "would read otherwise"},
+    };
+    for (const auto& [file, login, traced] : cases) {
+        SCOPED_TRACE(testing::PrintToString(file));
+        const Trace trace;
+        Client client;
+        startOn(client, {{{accountFile, file}}, std::nullopt}, login, password);
+        expectInLobbyAs(client, login, password);
+        EXPECT_EQ(client.secrets.secret, password);
+        EXPECT_EQ(client.storage.files.at(accountFile), file);
+        EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr(traced));
+        EXPECT_FALSE(Trace::text.contains(password) || Trace::text.contains(other)) << Trace::text.toStdString();
+    }
+}
+
+TEST(OldAccountFile, ThatAnEntityFillsWithPasswordsIsReadAndKeptAsQuicklyAsOneWithoutAny)
+{
+    // As many elements as the reader lets an entity expand to, and as many references to it as 64 KiB hold.
+    const auto filled = [](const QByteArray& name) {
+        QByteArray file = "<!DOCTYPE x [<!ENTITY e \"" + ("<" + name + "/>").repeated(510) + "<" + name + ">p</" +
+                          name + ">\">]><x><login>ann</login>";
+        file += QByteArray("&e;").repeated((64 * 1024 - file.size() - 4) / 3);
+        return file + "</x>";
+    };
+    const auto startTime = [](const QByteArray& file) {
+        const auto began = std::chrono::steady_clock::now();
+        Client client;
+        startOn(client, {{{accountFile, file}}, "p"}, "ann", "p");
+        expectInLobbyAs(client, "ann", "p");
+        EXPECT_EQ(client.storage.files.at(accountFile), file);
+        return std::chrono::steady_clock::now() - began;
+    };
+    const auto without = startTime(filled("other"));
     const Trace trace;
-    Client client;
-    startOn(client, {{{accountFile, file}}, std::nullopt}, "ann", password);
-    expectInLobbyAs(client, "ann", password);
-    EXPECT_EQ(client.secrets.secret, password);
-    EXPECT_EQ(client.storage.files.at(accountFile), file);
-    EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr("would read otherwise"));
-    EXPECT_FALSE(Trace::text.contains(password)) << Trace::text.toStdString();
+    const auto with = startTime(filled("passw"));
+    EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr("comes out of an entity"));
+    EXPECT_LT(with, 2 * without + 1s);
 }
 
 TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)
