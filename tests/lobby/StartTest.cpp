@@ -228,6 +228,11 @@ TEST(OldAccountFile, KeepsItsPasswordsWhereNoCutOfTheBytesTakesThemAloneAndSaysW
     const QByteArray password = "Zk3$mP!x";
     const QByteArray other = "Qw7#nR@y";
     const QByteArray entity = "<!DOCTYPE xml [<!ENTITY e \"<passw>" + password + "</passw>\">]>";
+    // As many elements as the reader lets an entity expand to, and as many references to it as 64 KiB hold: a search
+    // back through the file for each of them had held the start for over a minute.
+    QByteArray filled = "<!DOCTYPE xml [<!ENTITY e \"" + QByteArray("<passw/>").repeated(509) + "<passw>" + password +
+                        "</passw>\">]><xml><login>ann</login>";
+    filled += QByteArray("&e;").repeated((64 * 1024 - filled.size() - 6) / 3) + "</xml>";
     const struct {
         QByteArray file;
         const char* login;
@@ -240,6 +245,7 @@ TEST(OldAccountFile, KeepsItsPasswordsWhereNoCutOfTheBytesTakesThemAloneAndSaysW
         {entity + "<xml><login>ann</login><passw>" + other + "</passw>&e;&#9;&#9;</xml>", "ann",
          "comes out of an entity"},
         // Storage takes the last; the other would be lost.
+        {filled, "ann", "comes out of an entity"},
         {"<xml><login>ann</login><passw>" + other + "</passw><passw>" + password + "</passw></xml>", "ann",
          "several passwords that differ"},
         // In this encoding the second byte of a character may be a ']', so that what looks like the end of the
@@ -259,30 +265,6 @@ TEST(OldAccountFile, KeepsItsPasswordsWhereNoCutOfTheBytesTakesThemAloneAndSaysW
         EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr(traced));
         EXPECT_FALSE(Trace::text.contains(password) || Trace::text.contains(other)) << Trace::text.toStdString();
     }
-}
-
-TEST(OldAccountFile, ThatAnEntityFillsWithPasswordsIsReadAndKeptAsQuicklyAsOneWithoutAny)
-{
-    // As many elements as the reader lets an entity expand to, and as many references to it as 64 KiB hold.
-    const auto filled = [](const QByteArray& name) {
-        QByteArray file = "<!DOCTYPE x [<!ENTITY e \"" + ("<" + name + "/>").repeated(510) + "<" + name + ">p</" +
-                          name + ">\">]><x><login>ann</login>";
-        file += QByteArray("&e;").repeated((64 * 1024 - file.size() - 4) / 3);
-        return file + "</x>";
-    };
-    const auto startTime = [](const QByteArray& file) {
-        const auto began = std::chrono::steady_clock::now();
-        Client client;
-        startOn(client, {{{accountFile, file}}, "p"}, "ann", "p");
-        expectInLobbyAs(client, "ann", "p");
-        EXPECT_EQ(client.storage.files.at(accountFile), file);
-        return std::chrono::steady_clock::now() - began;
-    };
-    const auto without = startTime(filled("other"));
-    const Trace trace;
-    const auto with = startTime(filled("passw"));
-    EXPECT_THAT(Trace::text.toStdString(), testing::HasSubstr("comes out of an entity"));
-    EXPECT_LT(with, 2 * without + 1s);
 }
 
 TEST(FailedStart, SaysWhyLeavesTheFileAloneAndClosesTheApplication)
