@@ -11,6 +11,7 @@ constexpr auto jackpotText = "bg_jackpot_summa.jackpot";
 GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
     : AppRoot(shared, game.name, QString(game.name) + '/'),
       loadingApp(addLoadingPage(game.loadingApp)),
+      opened_(clock().now()),
       leave_(std::move(leave)),
       auth_(*this),
       scope_(clock())
@@ -23,6 +24,13 @@ GameRoot::GameRoot(Context& shared, const NativeGame& game, Callback leave)
     Library& library = context.stage.library();
     library.prepare(library.classesIn(QString(game.name).toLower()));
     scope_.run(runGame(game));
+}
+
+Script GameRoot::paced(Opening step)
+{
+    const Duration after = step == Opening::configured ? configuredAfter : standingAfter;
+    if (const Duration left = opened_ + after - clock().now(); left > 0ms)
+        co_await wait(left);
 }
 
 void GameRoot::loaded()
@@ -81,6 +89,7 @@ void GameRoot::leave() const
 Script GameRoot::runGame(const NativeGame& game)
 {
     co_await auth_.init();
+    co_await paced(Opening::configured);
     bg_game().show();
     main_ = game.prepare(*this);
     main_->init();

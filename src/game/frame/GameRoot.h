@@ -43,6 +43,16 @@ public:
 
     /// The loading screen has faded out over the game.
     void loaded();
+    /// The steps of an opening that wait for the server, whose answers a server nearby gives at once.
+    enum class Opening { configured, standing };
+    /// From the tap on the tile, the least time before the game takes its configuration, and its standing: as long as
+    /// a server 50 ms away takes to give them, which leaves the work beside the loading screen the time that it needs.
+    static constexpr Duration configuredAfter = 100ms;
+    static constexpr Duration standingAfter = 200ms;
+    /// Comes back once the loading screen has shown as long as that step needs: beside it, on other threads, the
+    /// game's designs are made and the pictures of its frame and reels are drawn, and a frame that showed these first
+    /// would wait for them.
+    Script paced(Opening step);
 
     // These two destroy the game.
     void ExitApplicationYes();
@@ -57,6 +67,7 @@ private:
     void onClickMute();
     void setActive(bool active);
 
+    Duration opened_; ///< when its loading screen came
     Callback leave_;
     bool soundOn_ = true;
     Auth auth_;

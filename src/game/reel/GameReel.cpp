@@ -63,6 +63,7 @@ Script GameReel::initGame()
 {
     const std::vector<std::unique_ptr<Clip>> opening = bets_.rehearseInit(); // drawn while the standing comes
     const Standing standing = co_await ask<Standing>(root.server.record("initGame"), table_.failures.initGame);
+    co_await root.paced(GameRoot::Opening::standing);
     root._mode = standing.mode;
     root.kassaBtn = standing.kassaBtn;
     purse_.setBalance(standing.credit);

@@ -44,6 +44,7 @@ TEST_P(GameFrame, OpensWithItsTextsThenTheAccountsStateAndFadesTheLoadingScreenI
     server.reply("initGame", {{"balance", "1234"}, {"jackpot", "777.5"}, {"kassaBtn", true}});
     server.delay("initGame", 2s);
     tapTile(name);
+    advance(GameRoot::configuredAfter);
 
     ASSERT_EQ(server.calls.size(), 2);
     EXPECT_EQ(server.calls[0].request, (QJsonObject{{"method", "getConfig"}}));
@@ -62,6 +63,38 @@ TEST_P(GameFrame, OpensWithItsTextsThenTheAccountsStateAndFadesTheLoadingScreenI
     EXPECT_EQ(score("total_bet"), std::to_string(facts.lines));
     EXPECT_EQ(jackpot(), "778");
     EXPECT_EQ(text("bg_game.login"), "");
+}
+
+// A server next door answers at once; the game then sets itself up under its loading screen at the pace of one 50 ms
+// away, which leaves the drawing and the designing beside the loading screen the time that they need before a frame
+// shows what they make. A server further away is waited for no longer than its answers take.
+TEST_P(GameFrame, TakesItsConfigurationAndStandingNoSoonerThanAServerFiftyMillisecondsAwayGivesThem)
+{
+    start();
+    const struct {
+        Duration configuration;
+        Duration standing; ///< after the configuration
+        Duration framed;   ///< from the tap until the game's frame shows under the loading screen
+        Duration reels;
+    } cases[] = {
+        {0ms, 0ms, GameRoot::configuredAfter, GameRoot::standingAfter},
+        {150ms, 0ms, 150ms, GameRoot::standingAfter},
+        {0ms, 300ms, GameRoot::configuredAfter, 400ms},
+        {150ms, 150ms, 150ms, 300ms},
+    };
+    for (const auto& [configuration, standing, framed, reels] : cases) {
+        SCOPED_TRACE(configuration.count());
+        SCOPED_TRACE(standing.count());
+        server.delay("getConfig", configuration);
+        server.delay("initGame", standing);
+        tapTile(name);
+        EXPECT_EQ(advanceUntil([this] { return shows("bg_game"); }), framed);
+        EXPECT_FALSE(shows("game_reel"));
+        EXPECT_EQ(advanceUntil([this] { return shows("game_reel"); }), reels - framed);
+        EXPECT_TRUE(shows("loadingApp")) << "fading from here on";
+        advanceUntil([this] { return !find("loadingApp"); });
+        leaveGame();
+    }
 }
 
 TEST_F(ReelTest, AGameThatFindsNoAccountRegistersOneWithANickname)
@@ -157,6 +190,7 @@ TEST_P(GameFrame, AnAnswerThatCannotBePlayedEndsTheGameWithAnAlert)
         if (method == "initGame") {
             server.reply(method, fields);
             tapTile(name);
+            advance(GameRoot::standingAfter);
         } else {
             open();
             nextSpin(991, fields);

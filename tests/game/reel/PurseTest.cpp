@@ -131,9 +131,11 @@ TEST_P(Credit, EmptyRealMoneyIsPolledEveryThreeSecondsUntilADepositShows)
     advance(20s);
     EXPECT_EQ(score("credit"), "1");
 
+    // From the standing, which the game takes from a server next door once its loading screen has shown a while.
+    const Duration stood = server.callsOf("getConfig").back().at + GameRoot::standingAfter;
     std::vector<Duration> times;
     for (const auto& call : server.callsOf("getBalance"))
-        times.push_back(call.at - server.callsOf("initGame")[0].at);
+        times.push_back(call.at - stood);
     EXPECT_THAT(times, ElementsAre(3s, 6s, 9s));
 }
 
@@ -232,7 +234,7 @@ TEST_F(ReelTest, TheJackpotButtonActsOnceItShowsAndTheSumIsTyped)
 TEST_F(ReelTest, MirvendelOpensOnAJackpotQuietly)
 {
     server.reply("initGame", merged(jackpotOf(5), {{"balance", 10}}));
-    mark();
+    mark(GameRoot::standingAfter); // when the game takes its standing from a server next door
     tapTile("Mirvendel");
     advance(2s);
     EXPECT_THAT(sounds(),
