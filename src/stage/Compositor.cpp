@@ -156,7 +156,7 @@ QRegion Compositor::draw(QSize pixels)
     const Difference difference = differenceTo(layers);
     const QRect box = redrawn ? picture_.rect() : difference.box;
     const std::optional<QRegion> showing = redrawn ? std::nullopt : rowsShowing(layers, box);
-    const std::vector<Layer> before = std::exchange(layers_, std::move(layers));
+    std::vector<Layer> before = std::exchange(layers_, std::move(layers));
     tookAhead_ = composedAhead(box, showing);
     QRegion drawn = picture_.rect();
     underBase_ = 0;
@@ -169,6 +169,12 @@ QRegion Compositor::draw(QSize pixels)
                             false, under.picture);
     }
     keepBase(unchanged, difference.dissolving);
+    // What showed in the last frame alone goes with its layers, on the thread that lets go of pixels.
+    std::vector<std::shared_ptr<const Raster>> shown;
+    shown.reserve(before.size());
+    for (Layer& layer : before)
+        shown.push_back(std::move(layer.raster));
+    rasters_.letGo(std::move(shown));
     return drawn;
 }
 

@@ -326,6 +326,15 @@ void Rasters::trim(qsizetype budget)
     lettingGo_ = aside_.then([gone = std::move(gone)]() mutable { gone.clear(); });
 }
 
+void Rasters::letGo(std::vector<std::shared_ptr<const Raster>> shown)
+{
+    qsizetype lastBytes = 0;
+    for (const std::shared_ptr<const Raster>& raster : shown)
+        lastBytes += raster && raster.use_count() == 1 ? raster->image.sizeInBytes() : 0;
+    if (lastBytes >= handedOnBytes)
+        (void)aside_.then([shown = std::move(shown)]() mutable { shown.clear(); });
+}
+
 void Rasters::Job::run() const
 {
     QImage& image = raster->image = QImage(raster->area.size(), QImage::Format_ARGB32_Premultiplied);

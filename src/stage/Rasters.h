@@ -68,6 +68,9 @@ public:
     /// While it is kept, the background begins no new job, so that a frame's own work finds the threads free; then
     /// it goes on with what waits.
     Handle pauseBackground();
+    /// Lets go of these, which held what a frame showed, on the thread that lets go of the rasters that `finish` drops
+    /// if they hold the last of large ones.
+    void letGo(std::vector<std::shared_ptr<const Raster>> shown);
     /// The next `finish` keeps only what was asked for since the last one, whatever the budget.
     void forgetOthers() { forgetting_ = true; }
 

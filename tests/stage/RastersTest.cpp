@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -134,6 +135,46 @@ TEST(RastersTest, WhatIsReadiedKeepsTheRasterThatAFrameMadeOfIt)
     EXPECT_EQ(rasters.get(drawingOf(0), {}, whole), shown);
     rasters.finish(twoRasters);
     EXPECT_EQ(rasters.madeLast(), 0);
+}
+
+// Handing a screenful back to the system takes milliseconds: the last of the pixels that a frame showed go on another
+// thread, and a few at once.
+TEST(RastersTest, TheLastOfWhatAFrameShowedGoesBesideIt)
+{
+    std::mutex lock;
+    std::map<int, std::thread::id> freedOn;
+    const auto rasterOf = [&](int side, int name) {
+        auto* pixels = new uchar[std::size_t(side) * side * 4];
+        const auto freed = [](void* info) {
+            const auto* note = static_cast<std::pair<int, std::function<void(int)>>*>(info);
+            note->second(note->first);
+            delete note;
+        };
+        auto* note = new std::pair<int, std::function<void(int)>>(name, [&, pixels](int which) {
+            delete[] pixels;
+            const std::scoped_lock locked(lock);
+            freedOn[which] = std::this_thread::get_id();
+        });
+        return std::make_shared<const Raster>(
+            Raster{.image = QImage(pixels, side, side, QImage::Format_ARGB32_Premultiplied, freed, note)});
+    };
+    {
+        Rasters rasters;
+        const auto stillShown = rasterOf(1024, 2);
+        std::vector<std::shared_ptr<const Raster>> screenful;
+        screenful.push_back(rasterOf(1024, 0));
+        screenful.push_back(stillShown);
+        rasters.letGo(std::move(screenful));
+        std::vector<std::shared_ptr<const Raster>> few;
+        few.push_back(rasterOf(16, 1));
+        rasters.letGo(std::move(few));
+        const std::scoped_lock locked(lock);
+        EXPECT_EQ(freedOn.count(2), 0U);
+        ASSERT_EQ(freedOn.count(1), 1U);
+        EXPECT_EQ(freedOn[1], std::this_thread::get_id()) << "too few to hand on";
+    }
+    ASSERT_EQ(freedOn.size(), 3U);
+    EXPECT_NE(freedOn[0], std::this_thread::get_id());
 }
 
 // A raster that fails to draw, whether the background or a frame draws it, fails the frame that shows it and whoever
