@@ -190,6 +190,30 @@ TEST_F(ReadyAheadTest, QuenviskMadeItsBombAndTheReelsItHandsBackToBeforeTheirFra
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
+// A server next door answers the report of the super bonus's end at once, and the reels show 10 ms later: they are
+// drawn while the prize shows.
+TEST_F(ReadyAheadTest, QuenviskKeepsTheReelsThatItsSuperBonusHandsBackToReadyWhileThePrizeShows)
+{
+    open("Quenvisk");
+    frame();
+    nextSpin(900, {{"matrix", QJsonArray{8, 1, 2, 3, 4, 5, 0, 8, 2, 3, 4, 5, 0, 1, 8}},
+                   {"bonus_prize", QJsonArray{5, 0, 1, 2, 3}}});
+    tap("start");
+    framesUntil([this] { return find("game_bonus"); });
+    server.reply("startBonusGame", {{"state", 1}, {"xBet", 8}});
+    server.reply("startBonusGame", {{"state", "2"}, {"xBet", 300}}); // the star key
+    press("line3");
+    press("line1");
+    framesUntil([this] { return shows("game_bonus.bg_super_bonus"); });
+    server.reply("stopBonusGame", {{"state", "bonus_end"}});
+    press("line1");
+    framesUntil([this] { return shows("game_bonus.supertotal_win"); });
+    advance(1s);
+    EXPECT_THAT(context.stage.keptReady(), testing::Contains(find("game_reel")));
+    framesUntil([this] { return !find("game_bonus"); });
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
 // Its header and footer were drawn while the configuration came, and its first frame makes little of them.
 TEST_F(ReadyAheadTest, TheLobbyLooksAsEverThoughMuchOfItWasDrawnBeforeItCame)
 {

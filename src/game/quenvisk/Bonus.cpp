@@ -55,9 +55,15 @@ Script Bonus::loadingBonusIntro()
     loading.hide();
 }
 
+void Bonus::readyReturn()
+{
+    if (!reelScreen_)
+        reelScreen_ = mc.stage().keepReady(ref.mc);
+}
+
 Script Bonus::stopBonusGame(Duration deinitTime)
 {
-    const Handle reelScreen = mc.stage().keepReady(ref.mc); // hidden since the bonus began
+    readyReturn();
     const auto changesOnIt = ref.rehearseReturn();
     while (true) {
         const ReplyRecord reply = co_await ask(record("stopBonusGame"));

@@ -23,6 +23,9 @@ private:
     static constexpr int collect = -1; ///< `start`, among the ropes of a choice
 
     Script loadingBonusIntro();
+    /// Has the reel screen, hidden since the bonus began, drawn ahead from now until the bonus ends: a server nearby
+    /// answers the report of the end at once.
+    void readyReturn();
     /// Reports the end, and lets the last picture stand for a while.
     Script stopBonusGame(Duration deinitTime);
 
@@ -44,6 +47,7 @@ private:
     void showPlates(int picked, Money prizewin);
 
     Money total_win_ = 0;
+    Handle reelScreen_; ///< kept ready once the bonus is about to end
 };
 
 } // namespace slot::quenvisk

@@ -25,6 +25,7 @@ Script Bonus::playSuperBonus(Money prizewin)
     setTotal(prizewin);
     mc["supertotal_win"].setNumber(total_win_);
 
+    readyReturn();
     co_await wait(11111ms);
     co_await stopBonusGame(10ms);
 }
