@@ -17,8 +17,9 @@ namespace {
 constexpr QSize fullHd(1920, 1080);
 /// A display shows a frame no sooner than this after the one before.
 constexpr std::chrono::microseconds displayPeriod(16'667);
-/// A near server answers after this, and so does one that tells whether the network is there.
-constexpr Duration roundTrip = 50ms;
+/// How long a server takes to answer, and one that tells whether the network is there: one next door, as the stand-in
+/// on this machine, one on the player's own network, and one further away.
+constexpr std::array roundTrips{0ms, 5ms, 50ms};
 /// A player reads a question for at least this long before answering it.
 constexpr Duration readingTime = 500ms;
 
@@ -145,15 +146,18 @@ class Screen : QObject {
 public:
     /// With `hashing`, prints a hash of the pixels that each frame shows, whether it drew them or left those before,
     /// so that two builds can be shown to show the same; its frames then come one after another.
-    explicit Screen(QSize size = fullHd, bool hashing = false) : hashing_(hashing)
+    explicit Screen(Duration roundTrip, QSize size = fullHd, bool hashing = false) : hashing_(hashing)
     {
-        client.server.network = [](test::ScriptedServer::Call& call) { call.delay = std::max(call.delay, roundTrip); };
+        client.server.network = [roundTrip](test::ScriptedServer::Call& call) {
+            call.delay = std::max(call.delay, roundTrip);
+        };
         client.server.probeDelay = roundTrip;
         view_.resize(size);
         view_.installEventFilter(this);
         view_.show();
         while (!view_.windowHandle()->isExposed())
             QApplication::processEvents();
+        painted_ = false;
     }
 
     /// Each frame until `done`, with what the player does at its start.
@@ -215,6 +219,9 @@ public:
                                 client.tap(presses.takeFirst());
                         });
     }
+
+    /// Whether the last frame drew anything.
+    bool drew() const { return painted_; }
 
     test::Client client;
 
@@ -279,8 +286,8 @@ class Journey {
 public:
     using Report = std::function<void(const QString& scene, const Steps& costs)>;
 
-    Journey(Screen& screen, const Game& game, Report report)
-        : screen_(screen), client_(screen.client), game_(game), report_(std::move(report))
+    Journey(Screen& screen, const Game& game, Duration roundTrip, Report report)
+        : screen_(screen), client_(screen.client), game_(game), roundTrip_(roundTrip), report_(std::move(report))
     {
     }
 
@@ -298,7 +305,10 @@ public:
     }
 
 private:
-    void scene(const char* name, const Steps& costs) { report_(QString(game_.name) + ", " + name, costs); }
+    void scene(const char* name, const Steps& costs)
+    {
+        report_(QString("%1, %2, the server %3 ms away").arg(game_.name, name).arg(roundTrip_.count()), costs);
+    }
 
     bool idle()
     {
@@ -309,7 +319,8 @@ private:
     void lobby()
     {
         client_.start();
-        screen_.runUntil([&] { return client_.find("LobbyApp.swipeContainer"); });
+        // With a server next door, the lobby stands before its first frame.
+        screen_.runUntil([&] { return client_.find("LobbyApp.swipeContainer") && screen_.drew(); });
         Steps costs = screen_.runFor(1s);
         const QString tile = "LobbyApp.swipeContainer.listGame." + QString(game_.name);
         std::ranges::copy(screen_.tapUntil(tile, [&] { return client_.game() && !client_.find("loadingApp"); }),
@@ -425,6 +436,7 @@ private:
     Screen& screen_;
     test::Client& client_;
     const Game& game_;
+    Duration roundTrip_;
     Report report_;
 };
 
@@ -432,37 +444,39 @@ private:
 
 void hashFrames(QSize size)
 {
-    for (const Game& game : games) {
-        Screen screen(size, true);
-        Journey(screen, game, [](const QString& scene, const Steps& /*steps*/) {
-            std::printf("%s\n", qUtf8Printable(scene));
-        }).tell();
-    }
+    for (const Duration roundTrip : roundTrips)
+        for (const Game& game : games) {
+            Screen screen(roundTrip, size, true);
+            Journey(screen, game, roundTrip, [](const QString& scene, const Steps& /*steps*/) {
+                std::printf("%s\n", qUtf8Printable(scene));
+            }).tell();
+        }
 }
 
 void measureFrames()
 {
     const double copy = fullScreenCopy();
     std::printf("copy %.2f\n", copy);
-    for (const Game& game : games) {
-        Screen screen;
-        Journey(screen, game, [copy](const QString& scene, const Steps& steps) {
-            // A frame that draws nothing shows the one before it again: it is timed, but only as the worst.
-            std::vector<double> drawn;
-            double worst = 0;
-            for (const Step& step : steps) {
-                if (step.drawn)
-                    drawn.push_back(step.ms);
-                worst = std::max(worst, step.ms);
-            }
-            const double median = percentile(drawn, 0.5);
-            const double slow = percentile(drawn, 0.99);
-            std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n", qUtf8Printable(scene),
-                        drawn.size(), median, median / copy, slow, slow / copy, worst,
-                        median <= medianGoal && slow <= slowGoal && worst <= worstGoal ? "met" : "MISSED");
-            std::fflush(stdout);
-        }).tell();
-    }
+    for (const Duration roundTrip : roundTrips)
+        for (const Game& game : games) {
+            Screen screen(roundTrip);
+            Journey(screen, game, roundTrip, [copy](const QString& scene, const Steps& steps) {
+                // A frame that draws nothing shows the one before it again: it is timed, but only as the worst.
+                std::vector<double> drawn;
+                double worst = 0;
+                for (const Step& step : steps) {
+                    if (step.drawn)
+                        drawn.push_back(step.ms);
+                    worst = std::max(worst, step.ms);
+                }
+                const double median = percentile(drawn, 0.5);
+                const double slow = percentile(drawn, 0.99);
+                std::printf("| %s | %zu | %.1f ms (%.1f ×) | %.1f ms (%.1f ×) | %.1f ms | %s |\n",
+                            qUtf8Printable(scene), drawn.size(), median, median / copy, slow, slow / copy, worst,
+                            median <= medianGoal && slow <= slowGoal && worst <= worstGoal ? "met" : "MISSED");
+                std::fflush(stdout);
+            }).tell();
+        }
 }
 
 } // namespace slot::bench

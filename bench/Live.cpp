@@ -69,6 +69,38 @@ void runUntilPainted(const std::function<bool()>& wanted)
     runUntil([&] { return watcher.painted; });
 }
 
+/// How long the main thread is held at most, as a display would feel it: how late a timer of 4 ms comes.
+class Held {
+public:
+    Held()
+    {
+        ticking_.setTimerType(Qt::PreciseTimer);
+        ticking_.callOnTimeout([this] {
+            const double now = watch_.ms();
+            most_ = std::max(most_, now - last_ - period.count());
+            last_ = now;
+        });
+        ticking_.start(period);
+    }
+
+    /// From now on.
+    void restart()
+    {
+        last_ = watch_.ms();
+        most_ = 0;
+    }
+
+    double most() const { return std::max(most_, watch_.ms() - last_ - period.count()); }
+
+private:
+    static constexpr Duration period = 4ms;
+
+    QTimer ticking_;
+    Stopwatch watch_;
+    double last_ = 0;
+    double most_ = 0;
+};
+
 /// Passes every request on, and notes when "initGame" goes out.
 class WatchedHttp final : public Http {
 public:
@@ -106,6 +138,13 @@ struct LiveClient {
     }
 
     Clip& game() { return *context.stage.root().children().back(); }
+
+    bool enabled(const QString& button)
+    {
+        constexpr int disabled = 3;
+        const Clip* clip = game().find(button);
+        return clip && clip->currentFrame() != disabled;
+    }
 
     void tap(const Clip& clip)
     {
@@ -146,16 +185,48 @@ void measureOpening(const Settings& settings, const QString& game, std::future<s
         report("start", msSinceLaunch());
     runFor(500ms);
 
+    Held held;
     client.http.watch = {};
+    held.restart();
     client.tapTile(game);
     runUntilPainted([] { return true; });
     report(name("loading_" + game), client.http.watch.ms());
     client.runUntilLoaded();
     report(name("init_" + game), client.http.initGameAfter);
+    runFor(1s);
+    report(name("held_tap_" + game), held.most());
 
+    held.restart();
     client.tap(client.game()["start"]);
     runFor(3s);
+    report(name("held_spin_" + game), held.most());
     report(name("memory_" + game), pssMiB());
+
+    // The spin may have won, and the win is taken.
+    while (!client.enabled("help")) {
+        if (client.enabled("start"))
+            client.tap(client.game()["start"]);
+        runFor(100ms);
+    }
+    // Every page of the help, each read for a while, and back to the reels.
+    held.restart();
+    client.tap(client.game()["help"]);
+    const int pages = client.game()["helpScreen"].totalFrames();
+    for (int page = 1; page <= pages; ++page) {
+        runFor(500ms);
+        const QString next = page < pages ? (client.enabled("line9") ? "line9" : "line15") : "start";
+        client.tap(client.game()[next]);
+    }
+    runFor(500ms);
+    report(name("held_help_" + game), held.most());
+
+    client.tap(client.game()["bg_game.appClose"]);
+    runFor(500ms); // the question is read
+    held.restart();
+    client.dialogs.press("ДА");
+    runUntil([&] { return client.lobby.clip().visible(); });
+    runFor(1s);
+    report(name("held_leave_" + game), held.most());
 }
 
 void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library)
