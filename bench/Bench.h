@@ -41,7 +41,9 @@ void hashFrames(QSize size);
 /// unless another is given, and then without the start.
 void measureOpening(const Settings& settings, const QString& game, std::future<std::unique_ptr<Library>> library,
                     std::optional<QSize> size = {});
-/// The same client over a longer time: left alone in the lobby, and then opening and closing games.
-void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library);
+/// The same client over a longer time: left alone in the lobby, then opening and closing games, and then in each game
+/// once more; in a window of the stage's own size unless another is given, and then without the idling.
+void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library,
+                      std::optional<QSize> size = {});
 
 } // namespace slot::bench

@@ -15,6 +15,8 @@ namespace slot::bench {
 namespace {
 
 constexpr std::array games{"Tolvarek", "Mirvendel", "Brasmolt", "Quenvisk"};
+/// How long the client is left alone before its memory is read, as a spin takes in a game just opened.
+constexpr Duration settled = 3s;
 
 void report(const char* name, double value)
 {
@@ -155,6 +157,16 @@ struct LiveClient {
 
     void tapTile(const QString& name) { tap(lobby.clip()["swipeContainer.listGame." + name]); }
 
+    /// The spin may have won, and the win is taken.
+    void takeAnyWin()
+    {
+        while (!enabled("help")) {
+            if (enabled("start"))
+                tap(game()["start"]);
+            runFor(100ms);
+        }
+    }
+
     void runUntilLoaded()
     {
         runUntil([this] { return !game().find("loadingApp"); });
@@ -198,16 +210,11 @@ void measureOpening(const Settings& settings, const QString& game, std::future<s
 
     held.restart();
     client.tap(client.game()["start"]);
-    runFor(3s);
+    runFor(settled);
     report(name("held_spin_" + game), held.most());
     report(name("memory_" + game), pssMiB());
 
-    // The spin may have won, and the win is taken.
-    while (!client.enabled("help")) {
-        if (client.enabled("start"))
-            client.tap(client.game()["start"]);
-        runFor(100ms);
-    }
+    client.takeAnyWin();
     // Every page of the help, each read for a while, and back to the reels.
     held.restart();
     client.tap(client.game()["help"]);
@@ -229,29 +236,51 @@ void measureOpening(const Settings& settings, const QString& game, std::future<s
     report(name("held_leave_" + game), held.most());
 }
 
-void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library)
+void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Library>> library,
+                      std::optional<QSize> size)
 {
-    LiveClient client(settings, std::move(library));
+    LiveClient client(settings, std::move(library), size);
+    const QString suffix = size ? QString("_%1x%2").arg(size->width()).arg(size->height()) : "";
+    const auto name = [&](const QString& what) { return qPrintable(what + suffix); };
     runFor(2s);
-    const Stopwatch watch;
-    const std::clock_t before = std::clock();
-    runFor(20s);
-    report("idle_cpu", 100 * (1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC) / watch.ms());
+    if (size) {
+        runFor(settled);
+    } else {
+        const Stopwatch watch;
+        const std::clock_t before = std::clock();
+        runFor(20s);
+        report("idle_cpu", 100 * (1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC) / watch.ms());
+    }
+    report(name("memory_lobby"), pssMiB());
 
-    const auto openAndClose = [&client](std::size_t times) {
+    const auto leave = [&client] {
+        client.tap(client.game()["bg_game.appClose"]);
+        client.dialogs.press("ДА");
+        runFor(100ms);
+    };
+    const auto openAndClose = [&](std::size_t times) {
         for (std::size_t i = 0; i < times; ++i) {
             client.tapTile(games[i % games.size()]);
             client.runUntilLoaded();
-            client.tap(client.game()["bg_game.appClose"]);
-            client.dialogs.press("ДА");
-            runFor(100ms);
+            leave();
         }
-        runFor(2s);
+        runFor(settled);
     };
     openAndClose(2 * games.size()); // so that the caches are as full as they get
-    report("memory_before", pssMiB());
+    report(name("memory_before"), pssMiB());
     openAndClose(50);
-    report("memory_after", pssMiB());
+    report(name("memory_after"), pssMiB());
+
+    // Each game once more, after all the others, read as one just opened after the start is.
+    for (const char* game : games) {
+        client.tapTile(game);
+        client.runUntilLoaded();
+        client.tap(client.game()["start"]);
+        runFor(settled);
+        report(name(QString("memory_%1_after").arg(game)), pssMiB());
+        client.takeAnyWin();
+        leave();
+    }
 }
 
 } // namespace slot::bench

@@ -1,5 +1,5 @@
-// slot-bench frames | hashes [WIDTH HEIGHT] | GAME [WIDTH HEIGHT] FLAGS... | endurance FLAGS...; scripts/bench runs all
-// but hashes.
+// slot-bench frames | hashes [WIDTH HEIGHT] | GAME [WIDTH HEIGHT] FLAGS... | endurance [WIDTH HEIGHT] FLAGS...;
+// scripts/bench runs all but hashes.
 #include "Bench.h"
 #include "desktop/Desktop.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     if (what == "frames")
         bench::measureFrames();
     else if (what == "endurance")
-        bench::measureEndurance(settings, std::move(reading));
+        bench::measureEndurance(settings, std::move(reading), size);
     else
         bench::measureOpening(settings, what, std::move(reading), size);
 }
