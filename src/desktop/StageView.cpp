@@ -32,11 +32,13 @@ StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(st
     });
 
     // A new screen drops the rasters of the last, and the heaps of the threads that made them would keep that memory.
-    // Handing it back takes milliseconds, which a frame on this thread would wait for.
+    // Handing it back takes milliseconds, which a frame on this thread would wait for. Once the new screen is drawn,
+    // the renderers that drew it are let go too.
     tidying_.setSingleShot(true);
     tidying_.callOnTimeout([this] {
         if (!tidied_.valid() || tidied_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             tidied_ = aside_.then([] { malloc_trim(0); });
+        stage_.library().letGo();
     });
 }
 

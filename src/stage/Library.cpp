@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QResource>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -38,15 +42,52 @@ void applySet(Markup& parent, Markup set)
     target->attributes.insert(set.attributes);
 }
 
+constexpr auto packedRoot = ":/assets";
+
 } // namespace
+
+/// The pack, mapped once for as long as the program runs, as the resources read from it must be.
+struct Library::Pack {
+    uchar* data = nullptr;
+    std::size_t size = 0;
+};
+
+const Library::Pack& Library::pack()
+{
+    static const Pack mapped = [] {
+        // Where the program lies, which the application object would tell, but only once it exists.
+        const QString path = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/assets.rcc";
+        const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        void* data = file >= 0 && ::fstat(file, &status) == 0 && status.st_size > 0
+                         ? ::mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_SHARED, file, 0)
+                         : MAP_FAILED;
+        if (file >= 0)
+            ::close(file);
+        if (data != MAP_FAILED && !QResource::registerResource(static_cast<const uchar*>(data))) {
+            ::munmap(data, std::size_t(status.st_size));
+            data = MAP_FAILED;
+        }
+        if (data == MAP_FAILED)
+            throw AssetError(path, "cannot be read");
+        return Pack{static_cast<uchar*>(data), std::size_t(status.st_size)};
+    }();
+    return mapped;
+}
 
 QString Library::packed()
 {
-    // Where the program lies, which the application object would tell, but only once it exists.
-    const QString pack = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/assets.rcc";
-    if (!QResource::registerResource(pack))
-        throw AssetError(pack, "cannot be read");
-    return ":/assets";
+    (void)pack();
+    return packedRoot;
+}
+
+void Library::handBack() const
+{
+    // The heaps of the threads that made and read what was let go keep that memory unless told to hand it back, and
+    // the pages of the pack that were read stay with the program, as part of its memory, though the system keeps them.
+    malloc_trim(0);
+    if (pack_)
+        ::madvise(pack_->data, pack_->size, MADV_DONTNEED);
 }
 
 std::future<std::unique_ptr<Library>> Library::readPacked()
@@ -54,7 +95,7 @@ std::future<std::unique_ptr<Library>> Library::readPacked()
     return std::async(std::launch::async, [] { return std::make_unique<Library>(packed()); });
 }
 
-Library::Library(const QString& root) : pictures_(root)
+Library::Library(const QString& root) : pictures_(root), pack_(root == packedRoot ? &pack() : nullptr)
 {
     const QDir rootDir(root);
     for (QDirIterator files(root, {"*.xml"}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
@@ -126,11 +167,18 @@ void Library::prepare(QStringList classNames)
 
 void Library::shed(QStringList unused)
 {
-    // After the files that were being read, which would otherwise make renderers again. What they held is scattered
-    // over the heaps of the threads that read the files, which keep it unless told to hand it back.
+    // After the files that were being read, which would otherwise make renderers again.
     then([this, unused = std::move(unused)] {
         pictures_.spare(unused).clear();
-        malloc_trim(0);
+        handBack();
+    });
+}
+
+void Library::letGo()
+{
+    then([this] {
+        pictures_.idle().clear();
+        handBack();
     });
 }
 

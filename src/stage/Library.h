@@ -41,6 +41,9 @@ public:
     /// `unused`, which nothing will draw from for a while. The others were made for drawings side by side, which a
     /// screen that has gone may never need again.
     void shed(QStringList unused = {});
+    /// The same, but no file keeps a renderer: once what showed is drawn, reading a file again should something else
+    /// be drawn from it takes less than a millisecond, and four renderers of each file hold megabytes.
+    void letGo();
     /// The classes that the files in this folder, and in those below it, define.
     QStringList classesIn(const QString& folder) const;
     /// Stops what prepare began once the class or the file in hand is done, and waits for what shed lets go: nothing of
@@ -55,12 +58,18 @@ public:
     const QStringList& problems() const { return problems_; }
 
 private:
+    struct Pack;
+    static const Pack& pack();
+
     /// Runs that on the library's thread once what was asked before is done.
     void then(std::function<void()> task);
     void define(const Markup& clip);
+    /// Has the heaps, and the pack if the library is read from it, hand back the memory that nothing uses.
+    void handBack() const;
     Markup withBases(Markup markup, int depth) const;
 
     Pictures pictures_;
+    const Pack* pack_; ///< if the library is read from it
     std::map<QString, Markup> classes_;
     std::mutex designing_; // of the blueprints
     std::map<QString, Blueprint> blueprints_;

@@ -121,6 +121,15 @@ void Pictures::readAll(const std::atomic<bool>& stop)
     }
 }
 
+std::vector<std::unique_ptr<QSvgRenderer>> Pictures::idle()
+{
+    std::vector<std::unique_ptr<QSvgRenderer>> idle;
+    const std::scoped_lock lock(listing_);
+    for (auto& [name, file] : files_)
+        std::ranges::move(file.shed(true), std::back_inserter(idle));
+    return idle;
+}
+
 std::vector<std::unique_ptr<QSvgRenderer>> Pictures::spare(const QStringList& unused)
 {
     const auto isUnused = [&unused](const QString& file) {

@@ -78,6 +78,8 @@ public:
     /// The renderers that nothing uses, but one of each file that has been read and none of those in the folders
     /// `unused`, which nothing will draw from for a while. May be asked for on any thread.
     [[nodiscard]] std::vector<std::unique_ptr<QSvgRenderer>> spare(const QStringList& unused = {});
+    /// Every renderer that nothing uses.
+    [[nodiscard]] std::vector<std::unique_ptr<QSvgRenderer>> idle();
 
 private:
     friend Picture;
