@@ -79,7 +79,7 @@ public:
     bool readPlacement(Blueprint& design, const QString& key, const QString& text) const
     {
         if (const auto posed = property(key))
-            design.rest[*posed] = value(*posed, text);
+            design.rest.set(*posed, value(*posed, text));
         else if (key == "name")
             design.name = text;
         else if (key == "pivot")
@@ -191,8 +191,7 @@ Timeline::Track& trackOf(Blueprint& design, const QString& target, Property prop
     for (Timeline::Track& track : tracks)
         if (track.path == path && track.property == property)
             return track;
-    return tracks.emplace_back(
-        Timeline::Track{path, property, std::vector(design.timeline.keys.size(), part->rest[property])});
+    return tracks.emplace_back(path, property, part->rest[property], design.timeline.keys.size());
 }
 
 /// The key that a new one starts from. The first of all is the rest pose.
@@ -209,22 +208,79 @@ std::size_t startingKey(const Timeline& timeline, const Markup& key)
 
 } // namespace
 
+const Value& Changes::operator[](Property property) const
+{
+    static const Pose unchanged;
+    const auto changed = std::ranges::find(changed_, property, &std::pair<Property, Value>::first);
+    return changed == changed_.end() ? unchanged[property] : changed->second;
+}
+
+void Changes::set(Property property, Value value)
+{
+    const auto changed = std::ranges::find(changed_, property, &std::pair<Property, Value>::first);
+    if (changed == changed_.end())
+        changed_.emplace_back(property, std::move(value));
+    else
+        changed->second = std::move(value);
+}
+
+Pose Changes::pose() const
+{
+    Pose pose;
+    for (const auto& [property, value] : changed_)
+        pose[property] = value;
+    return pose;
+}
+
 Timeline::Moment Timeline::momentOf(int frame) const
 {
+    static const std::array<QEasingCurve, 4> curves{QEasingCurve::Linear, QEasingCurve::InQuad, QEasingCurve::OutQuad,
+                                                    QEasingCurve::InOutQuad};
+    if (keys.empty())
+        return {};
     const auto next = std::ranges::upper_bound(keys, frame, {}, &Key::frame);
     const auto key = std::prev(next);
     Moment moment{.key = std::size_t(key - keys.begin())};
-    if (next != keys.end() && next->ease)
-        moment.progress = next->ease->valueForProgress(double(frame - key->frame) / (next->frame - key->frame));
+    if (next != keys.end() && next->ease) {
+        const auto curve = std::ranges::find(curves, *next->ease, &QEasingCurve::type);
+        moment.progress = curve->valueForProgress(double(frame - key->frame) / (next->frame - key->frame));
+    }
     return moment;
+}
+
+Timeline::Track::Track(std::vector<std::size_t> to, Property of, const Value& rest, std::size_t keys)
+    : path(std::move(to)), property(of)
+{
+    for (std::size_t key = 0; key < keys; ++key)
+        add(rest);
+}
+
+Value Timeline::Track::operator[](std::size_t key) const
+{
+    return numeric() ? Value(numbers[key]) : values[key];
+}
+
+void Timeline::Track::add(const Value& value)
+{
+    if (numeric())
+        numbers.push_back(std::get<double>(value));
+    else
+        values.push_back(value);
+}
+
+void Timeline::Track::setLast(Value value)
+{
+    if (numeric())
+        numbers.back() = std::get<double>(value);
+    else
+        values.back() = std::move(value);
 }
 
 Value Timeline::valueAt(const Track& track, Moment moment)
 {
-    const Value& value = track.values[moment.key];
     if (moment.progress == 0 || track.property >= Property::hidden)
-        return value;
-    return std::lerp(std::get<double>(value), std::get<double>(track.values[moment.key + 1]), moment.progress);
+        return track[moment.key];
+    return std::lerp(track.numbers[moment.key], track.numbers[moment.key + 1], moment.progress);
 }
 
 Blueprint Blueprint::from(const Markup& markup, Pictures& pictures)
@@ -232,20 +288,23 @@ Blueprint Blueprint::from(const Markup& markup, Pictures& pictures)
     const Reader reader(markup, pictures);
     Blueprint design;
     design.kind = Kind(reader.choice(markup.tag, {"clip", "group", "picture", "text"}));
+    std::optional<Lettering> lettering;
     if (design.kind == Kind::text) {
-        design.lettering.emplace();
-        design.rest[Property::text] = reader.value(Property::text, markup.text);
+        lettering.emplace();
+        design.rest.set(Property::text, reader.value(Property::text, markup.text));
     }
 
     for (const auto& [key, text] : markup.attributes.asKeyValueRange()) {
         const bool understood = reader.readPlacement(design, key, text) ||
-                                (design.lettering && reader.readLettering(*design.lettering, key, text)) ||
+                                (lettering && reader.readLettering(*lettering, key, text)) ||
                                 (design.kind <= Kind::group && reader.readContainer(design, key, text));
         if (!understood)
             throw markup.error(QString("<%1> cannot have %2=\"%3\"").arg(markup.tag, key, text));
     }
-    if (design.lettering && design.lettering->box.isEmpty())
+    if (lettering && lettering->box.isEmpty())
         throw markup.error("a text needs a box");
+    if (lettering)
+        design.lettering = std::make_shared<const Lettering>(std::move(*lettering));
     if (design.kind == Kind::picture && !markup.attributes.contains("src"))
         throw markup.error("a picture needs a src");
 
@@ -255,6 +314,14 @@ Blueprint Blueprint::from(const Markup& markup, Pictures& pictures)
     for (const Markup& child : markup.children)
         if (child.tag == "key")
             design.addKey(child, pictures);
+    // A design lasts as long as the program, and each class holds thousands of parts.
+    design.children.shrink_to_fit();
+    design.timeline.keys.shrink_to_fit();
+    design.timeline.tracks.shrink_to_fit();
+    for (Timeline::Track& track : design.timeline.tracks) {
+        track.numbers.shrink_to_fit();
+        track.values.shrink_to_fit();
+    }
     return design;
 }
 
@@ -268,13 +335,15 @@ void Blueprint::addKey(const Markup& key, Pictures& pictures)
     if (kind == Kind::clip && frame > frames)
         throw key.error("the key lies beyond the clip's last frame");
 
-    const std::array<std::optional<QEasingCurve>, 5> eases{QEasingCurve::Linear, QEasingCurve::InQuad,
-                                                           QEasingCurve::OutQuad, QEasingCurve::InOutQuad};
+    const std::array<std::optional<QEasingCurve::Type>, 5> eases{QEasingCurve::Linear, QEasingCurve::InQuad,
+                                                                 QEasingCurve::OutQuad, QEasingCurve::InOutQuad};
     const int ease = reader.choice(key.attributes.value("ease", "linear"), {"linear", "in", "out", "inout", "hold"});
+    if (timeline.keys.empty())
+        timeline.keys.emplace_back(); // the rest pose
     const std::size_t start = startingKey(timeline, key);
     timeline.keys.push_back({frame, eases[ease]});
     for (Timeline::Track& track : timeline.tracks)
-        track.values.push_back(track.values[start]);
+        track.add(track[start]);
 
     static const QRegularExpression token(R"(([^\s;=]+)(?:=(?:'([^']*)'|([^\s;]*)))?)");
     QString target;
@@ -286,8 +355,8 @@ void Blueprint::addKey(const Markup& key, Pictures& pictures)
         const auto property = Reader::property(match.captured(1));
         if (!property || target.isEmpty())
             throw key.error("a key cannot set " + match.captured(0));
-        trackOf(*this, target, *property, key).values.back() =
-            reader.value(*property, match.captured(match.lastCapturedIndex()));
+        trackOf(*this, target, *property, key)
+            .setLast(reader.value(*property, match.captured(match.lastCapturedIndex())));
     }
 }
 

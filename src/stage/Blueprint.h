@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -31,18 +32,41 @@ private:
     std::array<Value, 11> values_{0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0, (const Picture*)nullptr, QString()};
 };
 
+/// A pose as the few values that differ from those of a new one: a design holds one for each of its thousands of
+/// parts.
+class Changes {
+public:
+    /// Of that property, the value that differs, or the one of a new pose.
+    const Value& operator[](Property property) const;
+    void set(Property property, Value value);
+    Pose pose() const;
+
+private:
+    std::vector<std::pair<Property, Value>> changed_;
+};
+
 /// The key poses of a clip.
 struct Timeline {
     struct Key {
         int frame = 1;
-        std::optional<QEasingCurve> ease = QEasingCurve(); ///< none for a jump
+        std::optional<QEasingCurve::Type> ease = QEasingCurve::Linear; ///< none for a jump
     };
 
-    /// One property of one descendant, with a value for each key.
+    /// One property of one descendant, with a value for each key: numbers, but for a picture or a text.
     struct Track {
+        Track(std::vector<std::size_t> to, Property of, const Value& rest, std::size_t keys);
+
+        bool numeric() const { return property < Property::src; }
+        /// The value at that key.
+        Value operator[](std::size_t key) const;
+        /// A value for a new key, and the value at the last.
+        void add(const Value& value);
+        void setLast(Value value);
+
         std::vector<std::size_t> path;
         Property property;
-        std::vector<Value> values;
+        std::vector<double> numbers;
+        std::vector<Value> values; ///< of a picture or a text
     };
 
     /// Where a frame lies: on or after one key, and how far on the way to the next.
@@ -51,7 +75,7 @@ struct Timeline {
         double progress = 0;
     };
 
-    std::vector<Key> keys{1};
+    std::vector<Key> keys; ///< none but for a design with keys of its own, whose first is the rest pose
     std::vector<Track> tracks;
 
     Moment momentOf(int frame) const;
@@ -71,7 +95,7 @@ struct Blueprint {
 
     Kind kind = Kind::clip;
     QString name;
-    Pose rest;
+    Changes rest;
     QPointF pivot;
     QSizeF size;
     std::optional<QRectF> hit;
@@ -85,7 +109,7 @@ struct Blueprint {
     bool autoplay = false;
     bool stamp = false; ///< turned and scaled as pixels, not drawn anew
     std::optional<SliderRange> slider;
-    std::optional<Lettering> lettering;
+    std::shared_ptr<const Lettering> lettering;
 
     std::vector<Blueprint> children;
     Timeline timeline;

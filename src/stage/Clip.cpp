@@ -8,7 +8,12 @@
 namespace slot {
 
 Clip::Clip(Stage& stage, const Blueprint& design)
-    : stage_(stage), design_(design), name_(design.name), pose_(design.rest), mask_(design.mask), hit_(design.hit)
+    : stage_(stage),
+      design_(design),
+      name_(design.name),
+      pose_(design.rest.pose()),
+      mask_(design.mask),
+      hit_(design.hit)
 {
     place();
     for (const Blueprint& part : design.children)

@@ -127,7 +127,7 @@ Rasters::Drawing drawingOf(const Clip& clip)
                 }};
 
     // Laid out where it is drawn, since fitting a long text to its box takes long.
-    const Lettering* style = &*clip.design().lettering;
+    const Lettering* style = clip.design().lettering.get();
     return {.source = style,
             .text = clip.text(),
             .bounds = style->bounds(),
