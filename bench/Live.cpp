@@ -157,14 +157,17 @@ struct LiveClient {
 
     void tapTile(const QString& name) { tap(lobby.clip()["swipeContainer.listGame." + name]); }
 
-    /// The spin may have won, and the win is taken.
-    void takeAnyWin()
+    /// Takes the win of the spin, if it won; false if the spin led on to more than that, such as a bonus, which no
+    /// press of a button plays through.
+    bool takeAnyWin()
     {
-        while (!enabled("help")) {
+        constexpr int tries = 50;
+        for (int tried = 0; tried < tries && !enabled("help"); ++tried) {
             if (enabled("start"))
                 tap(game()["start"]);
             runFor(100ms);
         }
+        return enabled("help");
     }
 
     void runUntilLoaded()
@@ -214,7 +217,8 @@ void measureOpening(const Settings& settings, const QString& game, std::future<s
     report(name("held_spin_" + game), held.most());
     report(name("memory_" + game), pssMiB());
 
-    client.takeAnyWin();
+    if (!client.takeAnyWin())
+        return; // a bonus: the help and the way back are measured in the runs without one
     // Every page of the help, each read for a while, and back to the reels.
     held.restart();
     client.tap(client.game()["help"]);
@@ -271,14 +275,12 @@ void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Libr
     openAndClose(50);
     report(name("memory_after"), pssMiB());
 
-    // Each game once more, after all the others, read as one just opened after the start is.
+    // Each game once more, after all the others.
     for (const char* game : games) {
         client.tapTile(game);
         client.runUntilLoaded();
-        client.tap(client.game()["start"]);
         runFor(settled);
         report(name(QString("memory_%1_after").arg(game)), pssMiB());
-        client.takeAnyWin();
         leave();
     }
 }
