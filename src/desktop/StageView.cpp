@@ -26,6 +26,9 @@ StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(st
     // Later, so that all that changes in one go is drawn together.
     refreshing_.setSingleShot(true);
     refreshing_.callOnTimeout([this] { refresh(); });
+    // Once a screen kept whole has been composed, the next frame takes it and lets go of its parts.
+    composingWhole_.setSingleShot(true);
+    composingWhole_.callOnTimeout([this] { refresh(); });
     watching_ = stage.changed.listen([this] {
         if (!refreshing_.isActive())
             refreshing_.start();
@@ -137,6 +140,8 @@ void StageView::refresh()
     const QRegion changed = compositor_.draw(pixels());
     if (changed.boundingRect().size() == pixels())
         tidying_.start(1s);
+    if (compositor_.composingWhole())
+        composingWhole_.start(100ms);
     QRegion shown = changed;
     if (ratio != 1) {
         shown = {};

@@ -47,6 +47,7 @@ private:
     Stage& stage_;
     Compositor compositor_{stage_};
     QTimer refreshing_;
+    QTimer composingWhole_; ///< for a frame that takes what was composed, though nothing has changed
     QTimer tidying_;
     std::future<void> tidied_;
     Aside aside_; ///< for the tidying, done before leaving

@@ -70,6 +70,15 @@ void LobbyApp::shedOtherGames(const NativeGame& opened)
     context.stage.library().shed(others);
 }
 
+void LobbyApp::forgetRestOf(const NativeGame& closed)
+{
+    Library& library = context.stage.library();
+    QStringList rest = library.classesIn(QString(closed.name).toLower());
+    for (const QString& first : {QString(closed.name), QString(closed.loadingApp), QString(closed.name) + "Img"})
+        rest.removeAll(first);
+    library.forget(rest);
+}
+
 void LobbyApp::selectGame(const QString& name)
 {
     // Whatever covers the lobby, the cashier must not open under it.
@@ -83,6 +92,7 @@ void LobbyApp::selectGame(const QString& name)
     loadingPages_.clear();
     shedOtherGames(**native);
     game_.emplace(context, **native, [this] { ExitCurrentGameYes(); });
+    opened_ = *native;
     whileInGame_.keep(game_->bg_game()["appClose"].on(Pointer::press, [this] { whileInGame_.run(ExitCurrentGame()); }));
 }
 
@@ -102,6 +112,7 @@ void LobbyApp::ExitCurrentGameYes()
 {
     whileInGame_.clear();
     game_.reset();
+    forgetRestOf(*std::exchange(opened_, nullptr));
     context.stage.library().shed();
     clip().show();
     scope_.run(rehearseLoadingLater());

@@ -28,12 +28,16 @@ private:
     Script rehearseLoadingLater();
     /// Nothing draws from the other games' art while one is open: their files are read again when they are drawn.
     void shedOtherGames(const NativeGame& opened);
+    /// Of a game that has closed, the lobby keeps ready only what a tap on its tile shows first: the designs of the
+    /// rest are made again when it opens.
+    void forgetRestOf(const NativeGame& closed);
 
     std::optional<GameList> listGame_;
     std::optional<Footer> footerMenu_;
     std::optional<PushChannel> push_;
     WebGame webGame_{*this};
     std::optional<GameRoot> game_;
+    const NativeGame* opened_ = nullptr;              ///< the game that `game_` is
     std::vector<std::unique_ptr<Clip>> loadingPages_; ///< while the lobby shows
     Scope whileInGame_;
     Scope scope_;

@@ -27,7 +27,7 @@ std::unique_ptr<Clip> AppRoot::addLoadingPage(const QString& className) const
 
 std::unique_ptr<Clip> AppRoot::rehearseLoadingPage(const QString& className) const
 {
-    auto page = clip().rehearse(className);
+    auto page = clip().rehearseWhole(className);
     dressLoadingPage(*page);
     return page;
 }

@@ -42,7 +42,8 @@ public:
 
     /// Puts a loading screen over everything.
     [[nodiscard]] std::unique_ptr<Clip> addLoadingPage(const QString& className) const;
-    /// A stand-in for a loading screen of that class, dressed as `addLoadingPage` dresses it: see `Clip::rehearse`.
+    /// A stand-in for a loading screen of that class, dressed as `addLoadingPage` dresses it: see
+    /// `Clip::rehearseWhole`.
     [[nodiscard]] std::unique_ptr<Clip> rehearseLoadingPage(const QString& className) const;
     /// Says that starting has failed, and waits for "ЗАКРЫТЬ".
     Event<int> showStartError(const QString& message) const;

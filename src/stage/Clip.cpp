@@ -7,19 +7,19 @@
 
 namespace slot {
 
-Clip::Clip(Stage& stage, const Blueprint& design)
+Clip::Clip(Stage& stage, std::shared_ptr<const Blueprint> design)
     : stage_(stage),
-      design_(design),
-      name_(design.name),
-      pose_(design.rest.pose()),
-      mask_(design.mask),
-      hit_(design.hit)
+      design_(std::move(design)),
+      name_(design_->name),
+      pose_(design_->rest.pose()),
+      mask_(design_->mask),
+      hit_(design_->hit)
 {
     place();
-    for (const Blueprint& part : design.children)
-        attach(*owned_.emplace_back(std::make_unique<Clip>(stage, part)));
+    for (const Blueprint& part : design_->children)
+        attach(*owned_.emplace_back(std::make_unique<Clip>(stage, std::shared_ptr<const Blueprint>(design_, &part))));
     showFrame(std::max(1, toInt(pose_.number(Property::frame))));
-    if (design.autoplay)
+    if (design_->autoplay)
         play();
     changedAt_ = changedWithin_ = ++stage_.changes_; // after all in it
 }
@@ -48,8 +48,7 @@ std::unique_ptr<Clip> Clip::open(const QString& className, const QString& name)
     clip->name_ = name;
     attach(*clip);
     // In the same frame, so that the rasters of the stand-in pass to the clip.
-    stage_.standDown(
-        [&](const Clip& standIn) { return standIn.parent_ == this && &standIn.design_ == &clip->design_; });
+    stage_.standDown([&](const Clip& standIn) { return standIn.parent_ == this && standIn.design_ == clip->design_; });
     changedInside();
     return clip;
 }
@@ -61,6 +60,13 @@ std::unique_ptr<Clip> Clip::rehearse(const QString& className)
     clip->parent_ = this;
     stage_.standIns_.push_back(clip.get());
     stage_.listed();
+    return clip;
+}
+
+std::unique_ptr<Clip> Clip::rehearseWhole(const QString& className)
+{
+    auto clip = rehearse(className);
+    clip->keptWhole_ = true;
     return clip;
 }
 
@@ -100,7 +106,7 @@ Clip* Clip::child(const QString& name) const
     if (const auto direct = std::ranges::find(children_, name, &Clip::name_); direct != children_.end())
         return *direct;
     for (const Clip* group : children_)
-        if (Clip* found = group->design_.kind == Blueprint::Kind::group ? group->child(name) : nullptr)
+        if (Clip* found = group->design_->kind == Blueprint::Kind::group ? group->child(name) : nullptr)
             return found;
     return nullptr;
 }
@@ -129,10 +135,10 @@ void Clip::moveTo(QPointF position)
 
 void Clip::setSize(QSizeF size)
 {
-    if (design_.size.isEmpty())
+    if (design_->size.isEmpty())
         throw AssetError(name_, "has no size to scale from");
-    set(Property::sx, size.width() / design_.size.width());
-    set(Property::sy, size.height() / design_.size.height());
+    set(Property::sx, size.width() / design_->size.width());
+    set(Property::sy, size.height() / design_->size.height());
 }
 
 QRectF Clip::bounds() const
@@ -141,11 +147,11 @@ QRectF Clip::bounds() const
         return *mask_;
     if (picture())
         return picture()->bounds();
-    if (design_.lettering)
-        return design_.lettering->bounds();
+    if (design_->lettering)
+        return design_->lettering->bounds();
 
-    QRectF box({}, design_.size.expandedTo({0, 0}));
-    for (std::size_t i = box.isEmpty() ? 0 : design_.children.size(); i < children_.size(); ++i)
+    QRectF box({}, design_->size.expandedTo({0, 0}));
+    for (std::size_t i = box.isEmpty() ? 0 : design_->children.size(); i < children_.size(); ++i)
         box |= children_[i]->transform_.mapRect(children_[i]->bounds());
     return box;
 }
@@ -207,8 +213,8 @@ void Clip::changedInside()
 void Clip::place()
 {
     const double scale = pose_.number(Property::scale);
-    const QPointF joint = position() + design_.pivot;
-    const QPointF origin = design_.pivot + scroll_;
+    const QPointF joint = position() + design_->pivot;
+    const QPointF origin = design_->pivot + scroll_;
     transform_ = QTransform::fromTranslate(joint.x(), joint.y())
                      .rotate(pose_.number(Property::rotate))
                      .scale(scale * pose_.number(Property::sx), scale * pose_.number(Property::sy))
@@ -235,11 +241,11 @@ void Clip::play()
 
 void Clip::scheduleFrame(Duration started, std::int64_t count)
 {
-    if (frame_ >= totalFrames() && !design_.loop)
+    if (frame_ >= totalFrames() && !design_->loop)
         return stop();
 
     // Each step waits for the stage's next frame, so that all playing clips and tweens share one redraw.
-    const Duration period = std::max(Clock::framePeriod, Duration(toInt(1000 / design_.fps)));
+    const Duration period = std::max(Clock::framePeriod, Duration(toInt(1000 / design_->fps)));
     const Duration due = started + count * period;
     const Duration wait = due - due % Clock::framePeriod - stage_.clock().now();
     nextFrame_ = stage_.clock().after(std::max(wait, stage_.clock().untilNextFrame()), [this, started, count] {
@@ -253,14 +259,14 @@ void Clip::scheduleFrame(Duration started, std::int64_t count)
 void Clip::showFrame(int frame)
 {
     frame_ = frame;
-    for (std::size_t i = 0; i < design_.children.size(); ++i) {
+    for (std::size_t i = 0; i < design_->children.size(); ++i) {
         Clip& part = *owned_[i];
-        if (const bool present = part.design_.presentOn(frame); std::exchange(part.present_, present) != present)
+        if (const bool present = part.design_->presentOn(frame); std::exchange(part.present_, present) != present)
             part.changedItself();
-        if (part.design_.kind == Blueprint::Kind::group)
+        if (part.design_->kind == Blueprint::Kind::group)
             part.showFrame(frame);
     }
-    strike(design_.timeline, frame);
+    strike(design_->timeline, frame);
 }
 
 void Clip::strike(const Timeline& timeline, int frame)

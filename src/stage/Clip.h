@@ -28,11 +28,12 @@ public:
     /// From the clip's rectangle in window pixels to the part of it that shows.
     using Stencil = std::function<QRegion(const QRect&)>;
 
-    Clip(Stage& stage, const Blueprint& design);
+    /// Of that design, which it keeps for as long as it lasts.
+    Clip(Stage& stage, std::shared_ptr<const Blueprint> design);
     ~Clip();
 
     const QString& name() const { return name_; }
-    const Blueprint& design() const { return design_; }
+    const Blueprint& design() const { return *design_; }
     Stage& stage() const { return stage_; }
 
     // Children. An empty class name makes an empty clip.
@@ -46,6 +47,12 @@ public:
     /// background, so that the child shows at once when it opens looking the same. It stands in until the caller drops
     /// it, or the child opens.
     [[nodiscard]] std::unique_ptr<Clip> rehearse(const QString& className);
+    /// The same for a screen that hides what lies under it, such as a loading screen: the parts of it that do not play
+    /// are kept as one picture, one screenful at most rather than as many as they are, and the screen shows from that
+    /// picture for as long as they stay as they are.
+    [[nodiscard]] std::unique_ptr<Clip> rehearseWhole(const QString& className);
+    /// Whether it stands in as `rehearseWhole` has it.
+    bool keptWhole() const { return keptWhole_; }
     /// A stand-in for this clip on another frame, placed and posed as it is now.
     [[nodiscard]] std::unique_ptr<Clip> rehearse(int frame) const;
     /// By name or dotted path, looking through groups.
@@ -111,10 +118,10 @@ public:
     // Frames, counted from 1. A frame beyond either end is that end; an unknown label changes nothing.
 
     int currentFrame() const { return frame_; }
-    int totalFrames() const { return design_.frames; }
+    int totalFrames() const { return design_->frames; }
     bool playing() const { return bool(nextFrame_); }
     void gotoAndStop(int frame);
-    void gotoAndStop(const QString& label) { gotoAndStop(design_.labels.value(label, frame_)); }
+    void gotoAndStop(const QString& label) { gotoAndStop(design_->labels.value(label, frame_)); }
     void gotoAndPlay(int frame);
     void play();
     void stop() { nextFrame_.reset(); }
@@ -157,7 +164,7 @@ private:
     Clip* clipAt(QPointF point);
 
     Stage& stage_;
-    const Blueprint& design_;
+    std::shared_ptr<const Blueprint> design_; ///< or the part of one that it is
     QString name_;
     Pose pose_;
     QPointF scroll_;
@@ -168,6 +175,7 @@ private:
     int frame_ = 1;
     bool present_ = true;
     bool keptReady_ = false;
+    bool keptWhole_ = false;
     bool childrenTakePresses_ = true;
     std::uint64_t changedAt_ = 0;
     std::uint64_t changedWithin_ = 0;

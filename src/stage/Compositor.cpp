@@ -126,21 +126,25 @@ Rasters::Drawing drawingOf(const Clip& clip)
                     return [picture](QPainter& painter) { picture->draw(painter); };
                 }};
 
-    // Laid out where it is drawn, since fitting a long text to its box takes long.
-    const Lettering* style = clip.design().lettering.get();
-    return {.source = style,
+    // Laid out where it is drawn, since fitting a long text to its box takes long. The design that it is part of
+    // may go meanwhile.
+    std::shared_ptr<const Lettering> style = clip.design().lettering;
+    return {.source = style.get(),
             .text = clip.text(),
             .bounds = style->bounds(),
             .file = nullptr,
-            .prepare = [style, text = clip.text()] {
-                return [style, text](QPainter& painter) { style->draw(painter, style->lettersOf(text)); };
-            }};
+            .prepare =
+                [style, text = clip.text()] {
+                    return [style, text](QPainter& painter) { style->draw(painter, style->lettersOf(text)); };
+                },
+            .owner = style};
 }
 
 } // namespace
 
 QRegion Compositor::draw(QSize pixels)
 {
+    ++frames_;
     // What the frame readies begins once the frame has composed, and what was begun before goes on.
     const Handle paused = rasters_.pauseBackground();
     QRegion changed;
@@ -190,7 +194,7 @@ Compositor::Placement Compositor::placed(const Clip& clip, Placement placement)
     return placement;
 }
 
-Compositor::Placement Compositor::entered(const Clip& clip, Placement placement, bool asShown)
+Compositor::Placement Compositor::entered(const Clip& clip, Placement placement, bool asShown, bool stenciled)
 {
     placement.keptReady |= clip.keptReady();
     placement.opacity *= std::clamp(clip.alpha(), 0.0, 1.0);
@@ -201,22 +205,88 @@ Compositor::Placement Compositor::entered(const Clip& clip, Placement placement,
         return placement;
     if (clip.mask())
         placement.within &= regionOf(*clip.mask(), placement.toPixels);
-    if (clip.stencil())
+    if (clip.stencil() && stenciled)
         placement.within &= clip.stencil()(placement.toPixels.mapRect(clip.bounds()).toAlignedRect());
     return placement;
 }
 
-void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown)
+void Compositor::collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown, bool whole)
 {
+    if (whole && !wholes_.empty() && collectWhole(clip, placement, leaves))
+        return;
     placement = entered(clip, std::move(placement), asShown);
     if (placement.within.isEmpty() && !placement.keptReady)
         return;
 
     if (drawsAnything(clip))
-        leaves.emplace_back(&clip, placement);
+        leaves.push_back({&clip, placement});
+    for (const Clip* child : clip.children())
+        if (child->visible() || child->keptReady())
+            collect(*child, placement, leaves, false, whole);
+}
+
+void Compositor::collectInside(const Clip& clip, const Placement& placement, Leaves& leaves)
+{
+    if (drawsAnything(clip))
+        leaves.push_back({&clip, placement});
     for (const Clip* child : clip.children())
         if (child->visible() || child->keptReady())
             collect(*child, placement, leaves);
+}
+
+bool Compositor::plays(const Clip& part, const Clip& screen)
+{
+    for (const Clip* holder = &part; holder && holder != &screen; holder = holder->parent())
+        if (holder->totalFrames() > 1)
+            return true;
+    return screen.totalFrames() > 1;
+}
+
+std::size_t Compositor::stillParts(const std::vector<Request>& parts, const Clip& screen)
+{
+    return std::size_t(std::ranges::find_if(parts, [&](const Request& part) { return plays(*part.clip, screen); }) -
+                       parts.begin());
+}
+
+bool Compositor::collectWhole(const Clip& screen, const Placement& placement, Leaves& leaves)
+{
+    const auto found = wholes_.find(&screen.design());
+    if (found == wholes_.end() || !found->second.raster || !screen.visible())
+        return false;
+    Whole& whole = found->second;
+    // As the stand-in was composed: with nothing of the screen cut away, as a dissolve cuts it.
+    Leaves open;
+    collectInside(screen, entered(screen, placement, false, false), open);
+    std::vector<Request> parts;
+    for (const Leaf& leaf : open)
+        if (auto part = requestOf(*leaf.clip, leaf.placement))
+            parts.push_back(std::move(*part));
+    const std::size_t still = stillParts(parts, screen);
+    if (still != whole.parts.size() ||
+        !std::equal(whole.parts.begin(), whole.parts.end(), parts.begin(),
+                    [](const Request& one, const Request& other) { return one.sameAs(other); }))
+        return false;
+
+    std::unordered_set<const Clip*> inWhole;
+    QRegion region;
+    for (const Request& part : std::span(parts).first(still)) {
+        inWhole.insert(part.clip);
+        region += part.region;
+    }
+    const Placement shown = entered(screen, placement, false);
+    Leaves inside;
+    collectInside(screen, shown, inside);
+    whole.usedAt = frames_;
+    leaves.push_back({.clip = &screen, .placement = {.within = region & shown.within}, .whole = &whole});
+    std::ranges::copy_if(inside, std::back_inserter(leaves),
+                         [&](const Leaf& leaf) { return !inWhole.contains(leaf.clip); });
+    return true;
+}
+
+bool Compositor::Request::sameAs(const Request& other) const
+{
+    return drawing.source == other.drawing.source && drawing.text == other.drawing.text && shape == other.shape &&
+           place == other.place && region == other.region && opacity == other.opacity && whole == other.whole;
 }
 
 std::vector<Compositor::Request> Compositor::requestsOf(const Clip& clip, const Clip* shownFrom,
@@ -240,8 +310,8 @@ std::vector<Compositor::Request> Compositor::requestsOf(const Clip& clip, const 
 
     readPictures(leaves);
     std::vector<Request> requests;
-    for (const auto& [leaf, where] : leaves)
-        if (auto request = requestOf(*leaf, where))
+    for (const Leaf& leaf : leaves)
+        if (auto request = requestOf(*leaf.clip, leaf.placement))
             requests.push_back(std::move(*request));
     return requests;
 }
@@ -272,8 +342,13 @@ void Compositor::readyAhead(const QTransform& toPixels)
     };
     for (auto& [clip, known] : rehearsals_)
         known.used = false;
-    for (const Clip* standIn : stage_.standIns())
-        ready(rehearsed(*standIn, toPixels));
+    for (const Clip* standIn : stage_.standIns()) {
+        if (standIn->keptWhole())
+            readyWhole(*standIn, toPixels);
+        else
+            ready(rehearsed(*standIn, toPixels));
+    }
+    std::erase_if(wholes_, [this](const auto& entry) { return entry.second.usedAt < frames_; });
     // A hidden clip's layers, in their order, as the frame that shows it asks for them.
     for (const Clip* hidden : stage_.rehearsed())
         ready(rehearsed(*hidden, toPixels), true);
@@ -296,12 +371,81 @@ void Compositor::readyAhead(const QTransform& toPixels)
     }
 }
 
+void Compositor::readyWhole(const Clip& standIn, const QTransform& toPixels)
+{
+    const std::vector<Request>& requests = rehearsed(standIn, toPixels);
+    const std::size_t still = stillParts(requests, standIn);
+    for (const Request& part : std::span(requests).subspan(still))
+        rasters_.ready(part.drawing, part.shape, part.needed);
+
+    Whole& whole = wholes_[&standIn.design()];
+    whole.usedAt = frames_;
+    const bool same = whole.size == picture_.size() && whole.parts.size() == still &&
+                      std::equal(whole.parts.begin(), whole.parts.end(), requests.begin(),
+                                 [](const Request& one, const Request& other) { return one.sameAs(other); });
+    if (!same)
+        whole = {.parts = {requests.begin(), requests.begin() + std::ptrdiff_t(still)},
+                 .size = picture_.size(),
+                 .usedAt = frames_};
+    if (whole.making.valid() && whole.making.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        adopt(whole);
+    if (whole.raster || whole.making.valid())
+        return;
+
+    // Until they are composed, as any other stand-in's.
+    for (const Request& part : whole.parts)
+        rasters_.ready(part.drawing, part.shape, part.needed);
+    if (!whole.usable || whole.parts.empty())
+        return;
+    std::vector<Layer> layers;
+    std::vector<std::function<void()>> making;
+    for (const Request& part : whole.parts) {
+        auto [raster, made] = rasters_.coming(part.drawing, part.shape, part.needed);
+        if (!raster)
+            return; // readied from the next frame on
+        if (made)
+            making.push_back(std::move(made));
+        layers.push_back({.clip = part.clip,
+                          .raster = std::move(raster),
+                          .place = part.place,
+                          .region = part.region,
+                          .opacity = part.opacity});
+    }
+    whole.making = composeInBackground(std::move(layers), std::move(making), true);
+}
+
+void Compositor::adopt(Whole& whole)
+{
+    QImage picture;
+    try {
+        picture = whole.making.get();
+    } catch (const std::bad_alloc&) { // kept as its parts
+    }
+    if (picture.isNull()) {
+        whole.usable = false;
+        return;
+    }
+    QRegion region;
+    for (const Request& part : whole.parts)
+        region += part.region;
+    const QRect area = picture.rect();
+    whole.raster = std::make_shared<const Raster>(Raster{
+        .area = area, .solid = region.rectCount() == 1 ? region.boundingRect() : QRect(), .image = std::move(picture)});
+    for (const Request& part : whole.parts)
+        rasters_.forget(part.drawing, part.shape);
+}
+
+bool Compositor::composingWhole() const
+{
+    return std::ranges::any_of(wholes_, [](const auto& entry) { return entry.second.making.valid(); });
+}
+
 void Compositor::readPictures(const Leaves& leaves) const
 {
     std::vector<const Picture*> pictures;
-    for (const auto& [clip, placement] : leaves)
-        if (clip->picture())
-            pictures.push_back(clip->picture());
+    for (const Leaf& leaf : leaves)
+        if (leaf.clip->picture())
+            pictures.push_back(leaf.clip->picture());
     stage_.library().pictures().read(pictures);
 }
 
@@ -311,16 +455,26 @@ std::vector<Compositor::Layer> Compositor::flatten()
         QTransform::fromScale(picture_.width() / view_.width(), picture_.height() / view_.height())
             .translate(-view_.x(), -view_.y());
     Leaves leaves;
-    collect(stage_.root(), {.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()}, leaves);
+    collect(stage_.root(), {.toPixels = toPixels, .toRaster = toPixels, .within = picture_.rect()}, leaves, false,
+            true);
 
     readPictures(leaves);
     if (const std::uint64_t forgotten = stage_.forgotten(); std::exchange(forgotten_, forgotten) != forgotten)
         rasters_.forgetOthers();
 
     std::vector<Layer> layers;
-    for (const auto& [clip, placement] : leaves)
-        if (auto layer = layerOf(*clip, placement))
+    for (const Leaf& leaf : leaves) {
+        if (leaf.whole) {
+            if (!leaf.placement.within.isEmpty())
+                layers.push_back({.clip = leaf.clip,
+                                  .raster = leaf.whole->raster,
+                                  .place = {},
+                                  .region = leaf.placement.within,
+                                  .opacity = 1});
+        } else if (auto layer = layerOf(*leaf.clip, leaf.placement)) {
             layers.push_back(std::move(*layer));
+        }
+    }
     // While the frame's own rasters are drawn, so that reading the files of what is about to show costs it nothing.
     rasters_.finish(cachedScreenfuls * picture_.sizeInBytes(), [&] { readyAhead(toPixels); });
     composeAhead(toPixels);
@@ -402,7 +556,7 @@ void Compositor::composeAhead(const QTransform& toPixels)
 }
 
 std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
-                                                    std::vector<std::function<void()>> making)
+                                                    std::vector<std::function<void()>> making, bool hiding)
 {
     auto composed = std::make_shared<std::promise<QImage>>();
     std::future<QImage> picture = composed->get_future();
@@ -415,7 +569,7 @@ std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
     }
     crew_.start(
         [composed, layers = std::move(layers), making = std::move(making), pixels = std::move(pixels),
-         background = background_](const std::atomic<bool>& ending) {
+         background = background_, hiding](const std::atomic<bool>& ending) {
             try {
                 for (const auto& made : making) {
                     if (ending)
@@ -424,6 +578,10 @@ std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
                 }
                 if (ending)
                     return;
+                if (hiding && !hidesUnder(layers)) {
+                    composed->set_value(QImage());
+                    return;
+                }
                 composeInto(*pixels, layers, background, pixels->rect(), pixels->rect(), std::nullopt, true);
                 composed->set_value(std::move(*pixels));
             } catch (...) {
@@ -432,6 +590,19 @@ std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
         },
         backgroundPriority);
     return picture;
+}
+
+bool Compositor::hidesUnder(const std::vector<Layer>& layers)
+{
+    // A turned layer is sampled in other bands than those of the frames, and one that shows through lets its
+    // rounding depend on what lies under it.
+    if (layers.empty() || layers.front().opacity < 1 || std::ranges::any_of(layers, &Layer::resampled))
+        return false;
+    QRegion all;
+    for (const Layer& layer : layers)
+        all += layer.region;
+    const Layer& lowest = layers.front();
+    return all.subtracted(lowest.region & lowest.place.mapRect(lowest.raster->solid)).isEmpty();
 }
 
 Compositor::Under Compositor::baseUnder(std::size_t unchanged)

@@ -36,6 +36,8 @@ public:
     /// While it is kept, the background begins no new raster: for what a frame does with the picture after `draw`,
     /// which as its own work should find the threads free. `draw` pauses it anyway.
     Handle pauseBackground() { return rasters_.pauseBackground(); }
+    /// Whether a screen kept whole is being composed: the next `draw` takes it, and lets go of its parts.
+    bool composingWhole() const;
 
 private:
     /// How a clip comes out in the picture.
@@ -60,10 +62,11 @@ private:
         double opacity;
     };
 
-    using Leaves = std::vector<std::pair<const Clip*, Placement>>;
-
     /// What a layer asks of the rasters.
     struct Request {
+        /// Whether it asks what the other asks, whichever clip it is of.
+        bool sameAs(const Request& other) const;
+
         const Clip* clip;
         double opacity;
         Rasters::Drawing drawing;
@@ -74,11 +77,45 @@ private:
         QRect whole;
     };
 
+    /// The parts of a screen kept whole that do not play, composed into one picture: see `Clip::rehearseWhole`.
+    struct Whole {
+        std::vector<Request> parts; ///< as they were composed, with nothing of the screen's own stencil cut away
+        QSize size;
+        std::future<QImage> making;
+        std::shared_ptr<const Raster> raster; ///< once composed, if it hides all that lies under it
+        bool usable = true;
+        std::uint64_t usedAt = 0; ///< the last frame that showed it or readied it
+    };
+
+    /// A clip that draws, as it comes out in the picture, or a screen that shows from the picture of its parts.
+    struct Leaf {
+        const Clip* clip;
+        Placement placement;
+        const Whole* whole = nullptr;
+    };
+    using Leaves = std::vector<Leaf>;
+
     static Placement placed(const Clip& clip, Placement placement);
-    /// The placement of what is in the clip; `asShown` takes it for visible, even if it is hidden.
-    static Placement entered(const Clip& clip, Placement placement, bool asShown);
-    /// The leaves that show, and those kept ready.
-    static void collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown = false);
+    /// The placement of what is in the clip; `asShown` takes it for visible, even if it is hidden. Without `stenciled`,
+    /// nothing of it is cut away by its stencil.
+    static Placement entered(const Clip& clip, Placement placement, bool asShown, bool stenciled = true);
+    /// The leaves that show, and those kept ready; for the frame, `whole`, a screen that shows from the picture of its
+    /// parts is one leaf, but for those that play.
+    void collect(const Clip& clip, Placement placement, Leaves& leaves, bool asShown = false, bool whole = false);
+    /// Gives that leaf, and then those of the parts that play, for a screen whose parts that do not play are as they
+    /// were when they were composed whole; false for any other clip.
+    bool collectWhole(const Clip& screen, const Placement& placement, Leaves& leaves);
+    /// The leaves of a clip that has been entered with that placement.
+    void collectInside(const Clip& clip, const Placement& placement, Leaves& leaves);
+    /// Whether a part of that screen plays: on its own frames, or those of a clip that holds it.
+    static bool plays(const Clip& part, const Clip& screen);
+    /// How many of those parts of the screen, the lowest first, come before the first that plays.
+    static std::size_t stillParts(const std::vector<Request>& parts, const Clip& screen);
+    /// Readies the parts of a stand-in kept whole: those that play as any other stand-in's, and the others until they
+    /// are composed whole; then they are let go of.
+    void readyWhole(const Clip& standIn, const QTransform& toPixels);
+    /// Takes the picture of those parts once it is composed.
+    void adopt(Whole& whole);
     /// Reads and measures the pictures of those that are new, their files side by side.
     void readPictures(const Leaves& leaves) const;
     /// Has the rasters of the stand-ins, and of what is to be kept ready, made in the background.
@@ -94,7 +131,11 @@ private:
     /// Has the picture of the next screen alone composed in the background, once all of its rasters are made.
     void composeAhead(const QTransform& toPixels);
     /// Composes those layers into a new picture of the same size as this one, on a thread of the pool, after `making`.
-    std::future<QImage> composeInBackground(std::vector<Layer> layers, std::vector<std::function<void()>> making = {});
+    /// With `hiding`, only if the lowest of them hides whatever lies under any of them, and otherwise a null picture.
+    std::future<QImage> composeInBackground(std::vector<Layer> layers, std::vector<std::function<void()>> making = {},
+                                            bool hiding = false);
+    /// Whether the lowest of those layers, made, hides whatever lies under any of them.
+    static bool hidesUnder(const std::vector<Layer>& layers);
     /// Takes that picture, if the frame would compose the same.
     bool composedAhead(const QRect& box, const std::optional<QRegion>& showing);
     /// How a layer changed: where, and where it shows as it did.
@@ -180,6 +221,8 @@ private:
         QImage picture;
     };
     std::optional<Base> base_;
+    std::unordered_map<const Blueprint*, Whole> wholes_; ///< by the design of the screen
+    std::uint64_t frames_ = 0;
     std::optional<std::size_t> dissolvingOver_; ///< how many layers stayed the same in the last frame, if it dissolved
     bool tookAhead_ = false;
     std::size_t underBase_ = 0;

@@ -130,7 +130,7 @@ QStringList Library::classNames() const
     return names;
 }
 
-const Blueprint& Library::blueprint(const QString& className)
+std::shared_ptr<const Blueprint> Library::blueprint(const QString& className)
 {
     {
         const std::scoped_lock lock(designing_);
@@ -140,7 +140,7 @@ const Blueprint& Library::blueprint(const QString& className)
     if (!has(className))
         throw AssetError(className, "no such class");
     // Made without the lock, so that a class that another thread is making does not keep this one waiting.
-    Blueprint made = Blueprint::from(withBases(classes_.at(className), 0), pictures_);
+    auto made = std::make_shared<const Blueprint>(Blueprint::from(withBases(classes_.at(className), 0), pictures_));
     const std::scoped_lock lock(designing_);
     return blueprints_.try_emplace(className, std::move(made)).first->second;
 }
@@ -171,6 +171,19 @@ void Library::shed(QStringList unused)
     then([this, unused = std::move(unused)] {
         pictures_.spare(unused).clear();
         handBack();
+    });
+}
+
+void Library::forget(QStringList classNames)
+{
+    then([this, classNames = std::move(classNames)] {
+        std::vector<std::shared_ptr<const Blueprint>> forgotten; // let go of outside the lock
+        const std::scoped_lock lock(designing_);
+        for (const QString& name : classNames)
+            if (const auto known = blueprints_.find(name); known != blueprints_.end()) {
+                forgotten.push_back(std::move(known->second));
+                blueprints_.erase(known);
+            }
     });
 }
 

@@ -33,7 +33,7 @@ public:
     bool has(const QString& className) const { return classes_.contains(className); }
     QStringList classNames() const;
     /// May be asked for on any thread.
-    const Blueprint& blueprint(const QString& className);
+    std::shared_ptr<const Blueprint> blueprint(const QString& className);
     /// Makes the blueprints of these classes, and then reads the file of every picture named so far, on a thread of its
     /// own once what was asked before is done, so that nothing that opens later waits for its design or its files.
     void prepare(QStringList classNames);
@@ -41,6 +41,9 @@ public:
     /// `unused`, which nothing will draw from for a while. The others were made for drawings side by side, which a
     /// screen that has gone may never need again.
     void shed(QStringList unused = {});
+    /// Once what was asked before is done, forgets the designs of these classes, which are made again if they are asked
+    /// for: one that a clip is made of lasts as long as that clip.
+    void forget(QStringList classNames);
     /// The same, but no file keeps a renderer: once what showed is drawn, reading a file again should something else
     /// be drawn from it takes less than a millisecond, and four renderers of each file hold megabytes.
     void letGo();
@@ -71,8 +74,8 @@ private:
     Pictures pictures_;
     const Pack* pack_; ///< if the library is read from it
     std::map<QString, Markup> classes_;
-    std::mutex designing_; // of the blueprints
-    std::map<QString, Blueprint> blueprints_;
+    std::mutex designing_;                                           // of the blueprints
+    std::map<QString, std::shared_ptr<const Blueprint>> blueprints_; ///< each lasts as long as a clip made of it
     QStringList problems_;
     std::atomic<bool> closing_ = false;
     std::future<void> preparing_; ///< of the last task, which ends after those before it

@@ -86,6 +86,8 @@ QRect Rasters::areaOf(const Drawing& drawing, const QTransform& toPixels, const 
 std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransform& toPixels, const QRect& needed)
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
+    if (!kept.owner)
+        kept.owner = drawing.owner;
     kept.lastRound = round_;
     if (kept.raster && kept.raster->area.contains(needed))
         return kept.raster;
@@ -111,6 +113,8 @@ std::shared_ptr<const Raster> Rasters::get(const Drawing& drawing, const QTransf
 void Rasters::ready(const Drawing& drawing, const QTransform& toPixels, const QRect& needed, bool inOrder)
 {
     Kept& kept = kept_[idOf(drawing, toPixels)];
+    if (!kept.owner)
+        kept.owner = drawing.owner;
     // One that a frame made ages as if nothing had been made ahead, and goes as soon, since the rounding of a new
     // one, which depends on where it starts, could differ a little; unless a new one would be the same, and is then
     // kept while it is readied.
@@ -312,6 +316,11 @@ void Rasters::trim(qsizetype budget)
         } else {
             ++kept;
         }
+    letGoOf(std::move(gone));
+}
+
+void Rasters::letGoOf(std::vector<Kept> gone)
+{
     qsizetype goneBytes = 0;
     for (const Kept& kept : gone) {
         goneBytes += kept.raster ? pixelsOf(kept.raster->area) * bytesPerPixel : 0;
@@ -324,6 +333,17 @@ void Rasters::trim(qsizetype budget)
     if (lettingGo_.valid())
         lettingGo_.wait();
     lettingGo_ = aside_.then([gone = std::move(gone)]() mutable { gone.clear(); });
+}
+
+void Rasters::forget(const Drawing& drawing, const QTransform& toPixels)
+{
+    const auto kept = kept_.find(idOf(drawing, toPixels));
+    if (kept == kept_.end() || kept->lastRound >= round_)
+        return;
+    std::vector<Kept> gone;
+    gone.push_back(std::move(*kept));
+    kept_.erase(kept);
+    letGoOf(std::move(gone));
 }
 
 void Rasters::letGo(std::vector<std::shared_ptr<const Raster>> shown)

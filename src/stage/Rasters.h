@@ -41,6 +41,9 @@ public:
         const void* file;
         /// Called on this thread, and only if there is no raster yet. What it gives is called on another.
         std::function<Draw()> prepare;
+        /// What `source` is part of, kept for as long as a raster of it is, so that nothing else comes to lie where it
+        /// lies and be taken for it; none for one that lasts as long as the program.
+        std::shared_ptr<const void> owner = nullptr;
     };
 
     Rasters() = default;
@@ -73,6 +76,9 @@ public:
     void letGo(std::vector<std::shared_ptr<const Raster>> shown);
     /// The next `finish` keeps only what was asked for since the last one, whatever the budget.
     void forgetOthers() { forgetting_ = true; }
+    /// Lets go of the raster of that drawing, and of those made ahead of it, unless they have been asked for since the
+    /// last `finish`: what they were made for is drawn otherwise.
+    void forget(const Drawing& drawing, const QTransform& toPixels);
 
     /// How many new rasters the last `finish` made, rather than find made or in the making, and how many pixels they
     /// hold.
@@ -127,6 +133,7 @@ private:
     using Batch = std::vector<Group>;
 
     struct Kept {
+        std::shared_ptr<const void> owner;
         std::shared_ptr<Raster> raster;
         std::uint64_t lastRound = 0;
         /// Being made in the background, each to take the place of `raster`, in the order that a frame takes them.
@@ -148,6 +155,8 @@ private:
     /// Makes what waits in the background, one job after another, until nothing does or a frame draws its own.
     void work();
     void trim(qsizetype budget);
+    /// Lets go of them on the thread that lets go of pixels, if they hold that much.
+    void letGoOf(std::vector<Kept> gone);
 
     QHash<Id, Kept> kept_;
     std::uint64_t round_ = 0;

@@ -87,7 +87,7 @@ Handle Stage::rehearseScreen(const Clip& screen)
     });
 }
 
-const Blueprint& Stage::design(const QString& className)
+std::shared_ptr<const Blueprint> Stage::design(const QString& className)
 {
     return className.isEmpty() ? empty_ : library_.blueprint(className);
 }

@@ -54,7 +54,7 @@ private:
     friend Clip;
     using Chain = std::vector<std::weak_ptr<Clip::Listeners>>;
 
-    const Blueprint& design(const QString& className);
+    std::shared_ptr<const Blueprint> design(const QString& className);
     Chain chainAt(QPointF point);
     static void send(const Chain& chain, Pointer event, QPointF point);
     /// Those stand-ins stand in no more, and stand nowhere.
@@ -63,7 +63,7 @@ private:
 
     Clock& clock_;
     Library& library_;
-    const Blueprint empty_;
+    const std::shared_ptr<const Blueprint> empty_ = std::make_shared<const Blueprint>();
     std::vector<Clip*> standIns_; // before the root, which ends after them
     std::vector<const Clip*> keptReady_;
     std::vector<const Clip*> rehearsed_;

@@ -150,6 +150,41 @@ TEST_F(Lobby, LeavingAGameEndsItsTimersSoundsRequestsAndHandlers)
     }
 }
 
+// From the lobby, a tap on a game's tile shows its loading screen and then its frame and reels: the designs of the rest
+// of it, such as its help, go when it closes, and are made again when it opens.
+TEST_F(Lobby, LeavingAGameForgetsTheDesignsOfAllButWhatItsTileShowsFirst)
+{
+    start();
+    Library& library = context.stage.library();
+    const struct {
+        const char* game;
+        const char* loading;
+        const char* help;
+    } games[] = {{"Tolvarek", "loadingAppTolvarek", "HelpScreenTolvarek"},
+                 {"Quenvisk", "loadingAppQuen", "HelpScreenQuen"}};
+    for (const auto& [game, loading, help] : games) {
+        SCOPED_TRACE(game);
+        open(game);
+        tap("help");
+        ASSERT_TRUE(find("helpScreen"));
+        const std::weak_ptr<const Blueprint> root = library.blueprint(game);
+        const std::weak_ptr<const Blueprint> first = library.blueprint(loading);
+        const std::weak_ptr<const Blueprint> rest = library.blueprint(help);
+        tap("start");
+        leaveGame();
+        library.settle(); // what the lobby asked of the library is done
+        EXPECT_FALSE(root.expired());
+        EXPECT_FALSE(first.expired());
+        EXPECT_TRUE(rest.expired());
+
+        open(game);
+        tap("help");
+        EXPECT_TRUE(find("helpScreen")) << "made again";
+        tap("start");
+        leaveGame();
+    }
+}
+
 TEST_F(Lobby, AGameCanBeLeftOnlyBetweenRoundsAndOnlyOnYes)
 {
     open("Tolvarek");

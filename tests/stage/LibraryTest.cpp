@@ -1,6 +1,8 @@
 #include "stage/Library.h"
 
+#include "core/Clock.h"
 #include "stage/Art.h"
+#include "stage/Stage.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -24,6 +26,23 @@ Outcome assetSheet(const Art& art, const QStringList& arguments)
                QStringList{"--assets", art.root()} + arguments);
     tool.waitForFinished(-1);
     return {tool.exitCode(), tool.readAllStandardError().toStdString()};
+}
+
+// A design that is forgotten lasts as long as a clip made of it, and is made again when it is asked for.
+TEST(Library, AForgottenDesignLastsAsLongAsItsClipsAndIsMadeAgain)
+{
+    const Art art(R"(<clip class="Yard"><picture src="art#red"/><text box="0 0 9 9">x</text></clip>)");
+    Library library(art.root());
+    VirtualClock clock;
+    Stage stage(clock, library);
+    std::unique_ptr<Clip> yard = stage.root().open("Yard", "yard");
+    const std::weak_ptr<const Blueprint> design = library.blueprint("Yard");
+    library.forget({"Yard"});
+    library.settle();
+    ASSERT_FALSE(design.expired()) << "the clip's";
+    EXPECT_NE(library.blueprint("Yard"), design.lock());
+    yard.reset();
+    EXPECT_TRUE(design.expired());
 }
 
 TEST(Library, AClassNameIsNeverAPath)

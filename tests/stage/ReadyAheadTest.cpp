@@ -264,6 +264,32 @@ TEST_P(ReadyAheadTest, TheLoadingScreenAndWhatItHidesWereDrawnBeforeTheyShow)
     EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
 }
 
+// While the lobby shows, each loading screen is kept as one picture of its parts, but for those that play, and the tap
+// shows it from that picture as its parts would show, until it dissolves over the game.
+TEST_P(ReadyAheadTest, EachLoadingScreenIsKeptAsOnePictureAndShowsFromIt)
+{
+    start();
+    for (int shown = 0; shown < 3; ++shown)
+        frame();
+    const qsizetype asParts = compositor.pixelsKept();
+    QThreadPool::globalInstance()->waitForDone(); // composed
+    frame();
+    const qsizetype screenful = qsizetype(window.width()) * window.height();
+    EXPECT_LT(compositor.pixelsKept(), asParts - 4 * screenful) << "the parts of the four loading screens";
+
+    tapTile(GetParam().name);
+    frame();
+    ASSERT_TRUE(find("loadingApp"));
+    EXPECT_EQ(compositor.rastersMade(), 0);
+    // Not while it dissolves, as a layer that shows less of itself keeps a raster a little larger than a new one.
+    while (!shows("game_reel")) {
+        ASSERT_EQ(compositor.picture(), snapshot(context.stage, window)) << clock.now().count();
+        frame();
+    }
+    framesUntil([this] { return !find("loadingApp"); });
+    EXPECT_EQ(compositor.picture(), snapshot(context.stage, window));
+}
+
 // Its first page was drawn while the reels waited, and the pages on either side of the one shown while it showed.
 TEST_P(ReadyAheadTest, TheHelpOpensAndTurnsItsPagesWithoutARaster)
 {

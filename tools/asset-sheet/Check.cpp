@@ -86,7 +86,7 @@ QStringList checkAssets(Library& library, const QString& root)
     }
     for (const QString& className : library.classNames()) {
         try {
-            checkDesign(library.blueprint(className), className);
+            checkDesign(*library.blueprint(className), className);
         } catch (const AssetError& error) {
             problems.append(error.what());
         }
