@@ -1,5 +1,6 @@
 #include "Bench.h"
 #include "desktop/Desktop.h"
+#include "desktop/StageView.h"
 #include "lobby/LobbyApp.h"
 #include "shell/envelope/Envelope.h"
 #include "support/VirtualPlatform.h"
@@ -27,6 +28,18 @@ void report(const char* name, double value)
 double msSinceLaunch()
 {
     return double(QDateTime::currentMSecsSinceEpoch() - qgetenv("LAUNCHED_AT").toLongLong());
+}
+
+/// The pixels of the rasters that the window's compositor keeps, in screenfuls of the window.
+double screenfulsKept()
+{
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        for (QWidget* child : shown->findChildren<QWidget*>())
+            if (const auto* view = dynamic_cast<const StageView*>(child)) {
+                const QSizeF pixels = QSizeF(view->size()) * view->devicePixelRatio();
+                return double(view->compositor().pixelsKept()) / (pixels.width() * pixels.height());
+            }
+    qFatal("found no stage in a window");
 }
 
 /// The proportional set size: a page shared with other programs counts by our share of it. scripts/bench reads the
@@ -256,6 +269,7 @@ void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Libr
         report("idle_cpu", 100 * (1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC) / watch.ms());
     }
     report(name("memory_lobby"), pssMiB());
+    report(name("kept_lobby"), screenfulsKept());
 
     const auto leave = [&client] {
         client.tap(client.game()["bg_game.appClose"]);
@@ -272,8 +286,10 @@ void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Libr
     };
     openAndClose(2 * games.size()); // so that the caches are as full as they get
     report(name("memory_before"), pssMiB());
+    report(name("kept_before"), screenfulsKept());
     openAndClose(50);
     report(name("memory_after"), pssMiB());
+    report(name("kept_after"), screenfulsKept());
 
     // Each game once more, after all the others.
     for (const char* game : games) {
@@ -281,6 +297,7 @@ void measureEndurance(const Settings& settings, std::future<std::unique_ptr<Libr
         client.runUntilLoaded();
         runFor(settled);
         report(name(QString("memory_%1_after").arg(game)), pssMiB());
+        report(name(QString("kept_%1_after").arg(game)), screenfulsKept());
         leave();
     }
 }

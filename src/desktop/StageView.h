@@ -18,6 +18,8 @@ class StageView final : public QWidget {
 public:
     explicit StageView(Stage& stage, QWidget* parent = nullptr);
 
+    const Compositor& compositor() const { return compositor_; }
+
 private:
     /// A press that has not had its release.
     struct Contact {
