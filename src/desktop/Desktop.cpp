@@ -1,6 +1,7 @@
 #include "desktop/Desktop.h"
 
 #include "desktop/StageView.h"
+#include "stage/PixelBlocks.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -24,6 +25,7 @@ void logUnlessKnown(QtMsgType type, const QMessageLogContext& context, const QSt
 void Desktop::prepare(int cores)
 {
     QCoreApplication::setApplicationName("slot-lobby"); // also names the default data directory
+    pixelBlocks::boundHeaps();
     // Each thread that draws keeps a heap of its own: a thread a core held more memory than the drawing gained.
     QThreadPool::globalInstance()->setMaxThreadCount(std::min(drawingThreads, cores));
     DesktopWebViews::prepare();

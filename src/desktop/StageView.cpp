@@ -5,6 +5,7 @@
 #include <QTouchEvent>
 
 #include "stage/Parallel.h"
+#include "stage/PixelBlocks.h"
 
 #include <algorithm>
 #include <malloc.h>
@@ -34,13 +35,17 @@ StageView::StageView(Stage& stage, QWidget* parent) : QWidget(parent), stage_(st
             refreshing_.start();
     });
 
-    // A new screen drops the rasters of the last, and the heaps of the threads that made them would keep that memory.
-    // Handing it back takes milliseconds, which a frame on this thread would wait for. Once the new screen is drawn,
+    // A new screen drops the rasters of the last: their pixels stay as spare blocks for what comes next, and the heaps
+    // of the threads that made the rest keep that memory, until both are handed back once the screen stands. That
+    // takes milliseconds, which a frame on this thread would wait for. Once the new screen is drawn,
     // the renderers that drew it are let go too.
     tidying_.setSingleShot(true);
     tidying_.callOnTimeout([this] {
         if (!tidied_.valid() || tidied_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            tidied_ = aside_.then([] { malloc_trim(0); });
+            tidied_ = aside_.then([] {
+                pixelBlocks::handBack();
+                malloc_trim(0);
+            });
         stage_.library().letGo();
     });
 }

@@ -1,6 +1,7 @@
 #include "stage/Compositor.h"
 
 #include "stage/Parallel.h"
+#include "stage/PixelBlocks.h"
 
 #include <chrono>
 #include <cmath>
@@ -149,8 +150,8 @@ QRegion Compositor::draw(QSize pixels)
     const Handle paused = rasters_.pauseBackground();
     QRegion changed;
     if (picture_.size() != pixels) {
-        picture_ = QImage(pixels, background_.alpha() == UINT8_MAX ? QImage::Format_RGB32
-                                                                   : QImage::Format_ARGB32_Premultiplied);
+        picture_ = pixelBlocks::image(pixels, background_.alpha() == UINT8_MAX ? QImage::Format_RGB32
+                                                                               : QImage::Format_ARGB32_Premultiplied);
         changed = picture_.rect();
         layers_.clear(); // they may lie beyond the new picture
     }
@@ -560,9 +561,7 @@ std::future<QImage> Compositor::composeInBackground(std::vector<Layer> layers,
 {
     auto composed = std::make_shared<std::promise<QImage>>();
     std::future<QImage> picture = composed->get_future();
-    // Its pixels come from this thread's heap, as the picture's always do, where the one that it takes the place of
-    // goes back to.
-    auto pixels = std::make_shared<QImage>(picture_.size(), picture_.format());
+    auto pixels = std::make_shared<QImage>(pixelBlocks::image(picture_.size(), picture_.format()));
     if (pixels->isNull()) {
         composed->set_exception(std::make_exception_ptr(std::bad_alloc()));
         return picture;

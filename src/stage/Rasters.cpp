@@ -2,6 +2,7 @@
 
 #include "stage/Parallel.h"
 #include "stage/Pictures.h"
+#include "stage/PixelBlocks.h"
 
 #include <map>
 
@@ -357,7 +358,7 @@ void Rasters::letGo(std::vector<std::shared_ptr<const Raster>> shown)
 
 void Rasters::Job::run() const
 {
-    QImage& image = raster->image = QImage(raster->area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage& image = raster->image = pixelBlocks::image(raster->area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
