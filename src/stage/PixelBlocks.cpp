@@ -1,5 +1,7 @@
 #include "stage/PixelBlocks.h"
 
+#include "stage/Aside.h"
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -30,9 +32,8 @@ public:
     {
         {
             const std::scoped_lock lock(lock_);
-            const auto best = std::ranges::min_element(spare_, {}, [bytes](const Block& block) {
-                return block.bytes >= bytes ? block.bytes : SIZE_MAX;
-            });
+            const auto best = std::ranges::min_element(
+                spare_, {}, [bytes](const Block& block) { return block.bytes >= bytes ? block.bytes : SIZE_MAX; });
             if (best != spare_.end() && best->bytes >= bytes && best->bytes - bytes <= bytes / slackDivisor) {
                 const Block taken = *best;
                 spareBytes_ -= taken.bytes;
@@ -44,7 +45,9 @@ public:
         return data == MAP_FAILED ? Block{nullptr, 0} : Block{data, bytes};
     }
 
-    /// Keeps it for the next image of about its size, and lets go of the oldest beyond what may be kept.
+    /// Keeps it for the next image of about its size, and lets go of the oldest beyond what may be kept, on a thread
+    /// of its own: handing a screenful back takes a millisecond, and a frame that lets go of a screen would wait for
+    /// every one.
     void giveBack(Block block)
     {
         std::vector<Block> gone;
@@ -58,7 +61,8 @@ public:
                 spare_.erase(spare_.begin());
             }
         }
-        unmap(gone);
+        if (!gone.empty())
+            (void)unmapping_.then([gone = std::move(gone)] { unmap(gone); });
     }
 
     void handBack()
@@ -88,6 +92,7 @@ private:
     mutable std::mutex lock_;
     std::vector<Block> spare_; ///< oldest first
     std::size_t spareBytes_ = 0;
+    Aside unmapping_;
 };
 
 /// Outlives every image, whichever static lets go of one last.
