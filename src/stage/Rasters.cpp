@@ -328,7 +328,7 @@ void Rasters::letGoOf(std::vector<Kept> gone)
         for (const auto& ahead : kept.ahead)
             goneBytes += pixelsOf(ahead->job.raster->area) * bytesPerPixel;
     }
-    // Handing a screenful back to the system takes milliseconds, which the frame need not wait for.
+    // Whatever letting go of them takes, their images and what owned them, the frame need not wait for.
     if (goneBytes < handedOnBytes)
         return;
     if (lettingGo_.valid())
